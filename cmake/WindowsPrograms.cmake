@@ -1,0 +1,27 @@
+# Settings shared by the shipped Windows programs: small, static, reproducible.
+enable_language(RC)
+
+# Static runtime so the programs import only system DLLs; no link time stamp so
+# two clean builds give identical files.
+set(QM_PROGRAM_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+set(QM_PROGRAM_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 1252")
+
+set(QM_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+file(MAKE_DIRECTORY ${QM_DIST_DIR})
+
+# qm_program(NAME ...sources): a GUI program that lands in dist/.
+function(qm_program name)
+  add_executable(${name} WIN32 ${ARGN})
+  target_compile_options(${name} PRIVATE ${QM_PROGRAM_COMPILE_OPTIONS})
+  target_link_options(${name} PRIVATE ${QM_PROGRAM_LINK_OPTIONS})
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_DIST_DIR})
+endfunction()
+
+# Libraries linked into the shipped programs use the same size options.
+function(qm_program_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_compile_options(${name} PRIVATE ${QM_PROGRAM_COMPILE_OPTIONS})
+endfunction()

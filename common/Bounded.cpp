@@ -1,0 +1,34 @@
+#include "Bounded.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+bool FormatBounded(char* buffer, std::size_t size, const char* format, ...)
+{
+    if (size == 0)
+        return false;
+    va_list args;
+    va_start(args, format);
+    const int written = std::vsnprintf(buffer, size, format, args);
+    va_end(args);
+    // Older C runtimes answer -1 instead of the needed length.
+    if (written < 0 || static_cast<std::size_t>(written) >= size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool CopyBounded(char* buffer, std::size_t size, const char* source)
+{
+    if (size == 0)
+        return false;
+    const std::size_t length = std::strlen(source);
+    if (length >= size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    std::memcpy(buffer, source, length + 1);
+    return true;
+}

@@ -1,0 +1,17 @@
+// Bounded text helpers for fixed buffers: a result that does not fit is
+// refused (the buffer is left empty), never truncated.
+#pragma once
+#include <cstddef>
+
+// Formats into buffer of size bytes. Returns true when the whole text fit.
+bool FormatBounded(char* buffer, std::size_t size, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// Copies source into buffer of size bytes. Returns true when it fit.
+bool CopyBounded(char* buffer, std::size_t size, const char* source);
+
+template <std::size_t N>
+bool CopyBounded(char (&buffer)[N], const char* source)
+{
+    return CopyBounded(buffer, N, source);
+}

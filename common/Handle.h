@@ -1,0 +1,102 @@
+// Move-only holders that close Win32 handles, keys, searches, libraries and
+// COM pointers on every path out of a scope.
+#pragma once
+#include <windows.h>
+
+template <typename T, typename Traits>
+class Holder {
+public:
+    Holder() : value_(Traits::Invalid()) {}
+    explicit Holder(T value) : value_(value) {}
+    ~Holder() { Reset(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    Holder(Holder&& other) : value_(other.Release()) {}
+    Holder& operator=(Holder&& other)
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+
+    T Get() const { return value_; }
+    bool Valid() const { return value_ != Traits::Invalid(); }
+    explicit operator bool() const { return Valid(); }
+
+    // For calls that hand the handle back through a pointer.
+    T* Out()
+    {
+        Reset();
+        return &value_;
+    }
+    T Release()
+    {
+        T value = value_;
+        value_ = Traits::Invalid();
+        return value;
+    }
+    void Reset(T value = Traits::Invalid())
+    {
+        if (Valid())
+            Traits::Close(value_);
+        value_ = value;
+    }
+
+private:
+    T value_;
+};
+
+struct KernelHandleTraits {
+    static HANDLE Invalid() { return nullptr; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+struct FileHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { CloseHandle(h); }
+};
+struct FindHandleTraits {
+    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { FindClose(h); }
+};
+struct RegKeyTraits {
+    static HKEY Invalid() { return nullptr; }
+    static void Close(HKEY key) { RegCloseKey(key); }
+};
+struct LibraryTraits {
+    static HMODULE Invalid() { return nullptr; }
+    static void Close(HMODULE module) { FreeLibrary(module); }
+};
+
+using KernelHandle = Holder<HANDLE, KernelHandleTraits>;  // events, processes, threads
+using FileHandle = Holder<HANDLE, FileHandleTraits>;      // CreateFileA results
+using FindHandle = Holder<HANDLE, FindHandleTraits>;      // FindFirstFileA results
+using RegKey = Holder<HKEY, RegKeyTraits>;
+using Library = Holder<HMODULE, LibraryTraits>;
+
+// Releases one COM interface pointer.
+template <typename I>
+class ComPtr {
+public:
+    ComPtr() : p_(nullptr) {}
+    ~ComPtr() { Reset(); }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+
+    I* Get() const { return p_; }
+    I* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    void** OutVoid()
+    {
+        Reset();
+        return reinterpret_cast<void**>(&p_);
+    }
+    void Reset()
+    {
+        if (p_)
+            p_->Release();
+        p_ = nullptr;
+    }
+
+private:
+    I* p_;
+};

@@ -1,0 +1,16 @@
+// The one way both programs talk to the user: modal message boxes with no
+// owner window, an OK button only and no icon, and the platform's own text for
+// an error code.
+#pragma once
+#include <windows.h>
+
+// Size of the buffer that receives the platform's text for an error code.
+constexpr int kSystemTextSize = 256;
+
+void ShowMessage(const char* caption, const char* text);
+
+// Fetches the platform's text for code into text (empty when it has none).
+void SystemErrorText(DWORD code, char (&text)[kSystemTextSize]);
+
+// Shows the platform's text for code under caption.
+void ShowSystemError(const char* caption, DWORD code);

@@ -1,0 +1,139 @@
+// The run-mode dispatcher: stops the application, does the work of the mode,
+// shows the mode's final message and, after an update, starts the updated
+// application and the clean-up stage.
+#include <cpuid.h>
+
+#include "Bounded.h"
+#include "Handle.h"
+#include "ProductRegistry.h"
+#include "Report.h"
+#include "SetupContext.h"
+#include "StopApplication.h"
+#include "Uninstaller.h"
+#include "Updater.h"
+
+namespace {
+
+void ReportUninstall(int succeeded, int silent, int reportSuccess)
+{
+    if (silent)
+        return;
+    if (!succeeded)
+        ShowMessage("Uninstall Error", "Unable To Uninstall");
+    else if (reportSuccess)
+        ShowMessage("QuillMapper 3.0 Uninstall", "Uninstall Complete");
+}
+
+// The folder of the running program, without the trailing backslash.
+void ProgramFolder(char (&folder)[kPathSize])
+{
+    folder[0] = '\0';
+    GetModuleFileNameA(nullptr, folder, kPathSize);
+    folder[kPathSize - 1] = '\0';
+    if (char* cut = strrchr(folder, '\\'))
+        *cut = '\0';
+}
+
+// Reads "New QMH Name" from the product's settings key; 0 when absent.
+int ReadNewQmhName(char (&name)[kCommandSize])
+{
+    ZeroMemory(name, sizeof(name));
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
+        return 0;
+    DWORD size = sizeof(name) - 1;
+    return RegQueryValueExA(key.Get(), kNewQmhNameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) ==
+           ERROR_SUCCESS;
+}
+
+void StartProcess(char* commandLine, WORD showState, DWORD flags)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = flags;
+    startup.wShowWindow = showState;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                       &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+// Starts the updated application, with the file it asked for when it left
+// one; a command line that would not fit is not started.
+void StartApplication(const char* installDir)
+{
+    char name[kCommandSize];
+    char command[kCommandSize];
+    if (!ReadNewQmhName(name)) {
+        if (FormatBounded(command, sizeof(command), "%s\\QuillMapper.exe", installDir))
+            WinExec(command, SW_SHOW);
+        return;
+    }
+    if (FormatBounded(command, sizeof(command), "%s\\QuillMapper.exe \"%s\"", installDir, name))
+        StartProcess(command, 0, 0);
+}
+
+}  // namespace
+
+int HasMmx()
+{
+    // __get_cpuid_max tests the ID flag first: 0 when there is no CPUID.
+    unsigned eax, ebx, ecx, edx;
+    if (__get_cpuid_max(0, nullptr) < 1 || !__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return 0;
+    return (edx & bit_MMX) ? 1 : 0;
+}
+
+int SetupContext::Run()
+{
+    if (mode != RunMode::CleanUp)
+        StopRunningApplication();
+    Uninstaller uninstaller;
+    Updater updater;
+
+    switch (mode) {
+    case RunMode::Install:
+        if (!HasMmx()) {
+            ShowMessage("Installation Error", "No MMX");
+            break;
+        }
+        showExtracting = 1;
+        Refresh();
+        RunInstall();
+        break;
+    case RunMode::CleanUp:
+        updater.CleanUpWorkFolder();
+        break;
+    case RunMode::Uninstall:
+        ReportUninstall(uninstaller.RunUninstall(nullptr, 0, silent), silent, 0);
+        break;
+    case RunMode::UninstallStage2:
+        ReportUninstall(uninstaller.RunUninstall(targetFile, 1, silent), silent, 1);
+        break;
+    case RunMode::Update: {
+        char folder[kPathSize];
+        ProgramFolder(folder);
+        updater.RunUpdate(folder, 0, productVersion, serverHost);
+        break;
+    }
+    case RunMode::UpdateStage2:
+        RunUpdateStage2(updater);
+        break;
+    }
+    return 0;
+}
+
+void SetupContext::RunUpdateStage2(Updater& updater)
+{
+    if (updater.RunUpdate(targetFile, 1, productVersion, serverHost))
+        ShowMessage("QuillMapper 3.0 Update", "Update Complete");
+    // Without the installation folder there is nothing safe to start.
+    if (!targetFile)
+        return;
+    StartApplication(targetFile);
+    char command[kCommandSize];
+    if (FormatBounded(command, sizeof(command), "%s\\Setup.exe [OP]/C", targetFile))
+        StartProcess(command, SW_HIDE, STARTF_USESHOWWINDOW);
+}

@@ -1,0 +1,11 @@
+// Names shared with the product application and between the programs: its
+// event and the registry keys and values of an installation.
+#pragma once
+
+constexpr char kRunningEventName[] = "Quill is Running";
+constexpr char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+constexpr char kMainFrameValue[] = "Main Frame hWnd";
+constexpr char kNewQmhNameValue[] = "New QMH Name";
+constexpr char kBasicDirValue[] = "BasicDir";
+constexpr char kBasicVerValue[] = "BasicVer";
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";

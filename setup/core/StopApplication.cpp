@@ -1,0 +1,78 @@
+#include "StopApplication.h"
+
+#include "Handle.h"
+#include "ProductRegistry.h"
+#include "Report.h"
+
+namespace {
+
+HANDLE OpenRunningEvent()
+{
+    return CreateEventA(nullptr, TRUE, FALSE, kRunningEventName);
+}
+
+BOOL CALLBACK CloseWindowsOfProcess(HWND window, LPARAM processId)
+{
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == static_cast<DWORD>(processId))
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+int IsApplicationRunning()
+{
+    KernelHandle event(OpenRunningEvent());
+    return event && WaitForSingleObject(event.Get(), 0) == WAIT_OBJECT_0 ? 1 : 0;
+}
+
+void StopRunningApplication()
+{
+    if (!IsApplicationRunning())
+        return;
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS)
+        return;
+    DWORD handleValue = 0;
+    DWORD size = sizeof(handleValue);
+    if (RegQueryValueExA(key.Get(), kMainFrameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&handleValue),
+                         &size) != ERROR_SUCCESS ||
+        handleValue == 0)
+        return;
+
+    // The value holds a window handle as a 32-bit number.
+    HWND mainWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handleValue));
+    PostMessageA(mainWindow, WM_QUIT, 0, 0);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(mainWindow, &processId);
+    if (processId == 0)
+        return;
+
+    switch (CloseProcessAndWait(processId, kCloseTimeoutMs)) {
+    case CloseResult::Failed:
+        ShowMessage("Installation Error", "A problem occurred while trying to terminate QuillMapper.");
+        break;
+    case CloseResult::Terminated: {
+        // A killed application cannot clear its own event.
+        KernelHandle event(OpenRunningEvent());
+        if (event)
+            ResetEvent(event.Get());
+        break;
+    }
+    case CloseResult::Exited:
+        break;
+    }
+}
+
+CloseResult CloseProcessAndWait(DWORD processId, DWORD timeout)
+{
+    KernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId));
+    if (!process)
+        return CloseResult::Failed;
+    EnumWindows(CloseWindowsOfProcess, static_cast<LPARAM>(processId));
+    if (WaitForSingleObject(process.Get(), timeout) == WAIT_OBJECT_0)
+        return CloseResult::Exited;
+    return TerminateProcess(process.Get(), 0) ? CloseResult::Terminated : CloseResult::Failed;
+}
