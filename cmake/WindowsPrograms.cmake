@@ -11,6 +11,10 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 1252")
 set(QM_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 file(MAKE_DIRECTORY ${QM_DIST_DIR})
 
+# Everything the Wine tests run: the deliverables and the test fixtures.
+add_custom_target(qm_deliverables)
+set(QM_FIXTURE_DIR ${CMAKE_BINARY_DIR}/fixtures)
+
 # qm_program(NAME ...sources): a GUI program that lands in dist/.
 function(qm_program name)
   add_executable(${name} WIN32 ${ARGN})
@@ -18,6 +22,21 @@ function(qm_program name)
   target_link_options(${name} PRIVATE ${QM_PROGRAM_LINK_OPTIONS})
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_DIST_DIR})
+  add_dependencies(qm_deliverables ${name})
+endfunction()
+
+# qm_fixture(NAME ...sources): a small program or DLL that tests use, in fixtures/.
+function(qm_fixture name)
+  cmake_parse_arguments(ARG "SHARED" "" "" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  else()
+    add_executable(${name} WIN32 ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+  target_link_options(${name} PRIVATE -static)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QM_FIXTURE_DIR})
+  add_dependencies(qm_deliverables ${name})
 endfunction()
 
 # Libraries linked into the shipped programs use the same size options.

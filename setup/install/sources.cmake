@@ -1,0 +1,3 @@
+set(SETUP_INSTALL_SOURCES
+  install/InstallFlow.cpp
+)

@@ -1,0 +1,4 @@
+set(SETUP_REMOVAL_SOURCES
+  removal/Uninstaller.cpp
+  removal/Updater.cpp
+)

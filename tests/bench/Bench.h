@@ -1,0 +1,128 @@
+// Test bench for black-box tests of the real programs under Wine: a recorder
+// that logs and dismisses every message box, process runs with time-outs, and
+// small registry and file helpers. Every test runs in a fresh prefix of its
+// own (tools/wine-run), so tests may change the prefix freely.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A top-level window of the box's process, seen while the box was up.
+struct WindowSnapshot {
+    std::string className;
+    std::string title;
+    RECT rect;
+    bool visible;
+};
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+    bool hasOwner = false;
+    std::vector<int> buttons;  // control ids of the box's buttons (IDOK = 1, ...)
+    bool hasIcon = false;
+    DWORD processId = 0;
+    std::vector<WindowSnapshot> processWindows;  // the other windows of that process
+
+    // "caption | text", handy in assertion messages.
+    std::string Describe() const;
+};
+
+// Watches the desktop from a thread of its own, records every message box
+// (class "#32770") of other processes and presses its OK button.
+class BoxRecorder {
+public:
+    BoxRecorder();
+    ~BoxRecorder();
+    BoxRecorder(const BoxRecorder&) = delete;
+    BoxRecorder& operator=(const BoxRecorder&) = delete;
+
+    std::vector<MessageBoxRecord> Boxes() const;
+    // "caption | text" of every box so far, in order.
+    std::vector<std::string> Summary() const;
+    // Waits until at least count boxes were seen; false on time-out.
+    bool WaitForBoxes(size_t count, DWORD timeoutMs) const;
+    void Clear();
+
+    struct State;  // shared with the watcher thread
+
+private:
+    State* state_;
+};
+
+// Windows path of a deliverable in dist/, of a test fixture, or of the build.
+std::string DistPath(const std::string& file);
+std::string FixturePath(const std::string& file);
+
+struct ProcessResult {
+    bool started = false;
+    bool finished = false;  // false: still running at the time-out, then killed
+    DWORD exitCode = 0;
+    DWORD lastError = 0;  // why it did not start
+};
+
+// Starts commandLine in currentDir (empty: the test's folder), waits up to
+// timeoutMs and kills it when it is still running then.
+ProcessResult RunProcess(const std::string& commandLine, const std::string& currentDir = "",
+                         DWORD timeoutMs = 60000);
+
+// Starts a process and returns its handle without waiting (caller closes it).
+HANDLE StartProcess(const std::string& commandLine, const std::string& currentDir = "");
+
+// Polls condition every 20 ms until it holds; false on time-out.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+}
+
+// Registry helpers (the test's own process; Wine has one registry per prefix).
+bool RegKeyExists(HKEY root, const std::string& key);
+bool RegReadString(HKEY root, const std::string& key, const std::string& value, std::string* data);
+// Reads raw data and type of a value.
+bool RegReadValue(HKEY root, const std::string& key, const std::string& value, DWORD* type,
+                  std::vector<unsigned char>* data);
+bool RegWriteString(HKEY root, const std::string& key, const std::string& value, const std::string& data);
+bool RegWriteBinary(HKEY root, const std::string& key, const std::string& value, const void* data, DWORD size);
+bool RegDeleteTree(HKEY root, const std::string& key);
+
+// File helpers.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool CopyFileTo(const std::string& from, const std::string& to);
+// Creates a folder and its missing parents.
+bool MakeFolders(const std::string& path);
+// Names of the entries of a folder (without "." and ".."), sorted.
+std::vector<std::string> ListFolder(const std::string& path);
+
+// Folders of the prefix.
+std::string TempFolder();            // GetTempPathA, without trailing backslash
+std::string SystemFolder();          // GetSystemDirectoryA
+std::string SpecialFolder(int csidl);  // SHGetSpecialFolderPathA
+
+// Sets the Windows version that Wine reports to programs started afterwards
+// ("nt40", "win98", "winxp", "win10", ...).
+bool SetWindowsVersion(const std::string& version);
+// Sets a DLL override for programs started afterwards: "" disables the DLL,
+// "n" native, "b" builtin, "n,b" ...
+bool SetDllOverride(const std::string& dll, const std::string& mode);
+
+// Ends every process whose image name matches (case-insensitive), e.g. leftovers
+// of a scenario; returns how many were ended.
+int KillProcesses(const std::string& imageName);
+// Whether a process with that image name runs.
+bool ProcessRunning(const std::string& imageName);
+
+}  // namespace bench
