@@ -1,0 +1,205 @@
+// Drives the platform's cabinet library through its FDI interface. The
+// library is loaded for every extraction and released when its context is
+// destroyed; the file callbacks pass straight through to the C runtime.
+#include "CabinetExtractor.h"
+
+#include <windows.h>
+#include <fcntl.h>
+#include <fdi.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Bounded.h"
+#include "ExtractionPaths.h"
+#include "Handle.h"
+#include "Report.h"
+#include "SystemLibrary.h"
+
+namespace {
+
+using FdiCreateEntry = HFDI(DIAMONDAPI*)(PFNALLOC, PFNFREE, PFNOPEN, PFNREAD, PFNWRITE, PFNCLOSE, PFNSEEK,
+                                         int, PERF);
+using FdiCopyEntry = BOOL(DIAMONDAPI*)(HFDI, char*, char*, int, PFNFDINOTIFY, PFNFDIDECRYPT, void*);
+using FdiIsCabinetEntry = BOOL(DIAMONDAPI*)(HFDI, INT_PTR, PFDICABINETINFO);
+using FdiDestroyEntry = BOOL(DIAMONDAPI*)(HFDI);
+
+constexpr int kOpenCabinet = _O_BINARY | _O_SEQUENTIAL | _O_RDONLY;
+// Truncation, so that a file left longer by an earlier run ends up exactly
+// as stored in the cabinet.
+constexpr int kOpenTarget = _O_BINARY | _O_CREAT | _O_TRUNC | _O_SEQUENTIAL | _O_WRONLY;
+constexpr int kTargetPermissions = _S_IREAD | _S_IWRITE;
+// Read-only, hidden, system and archive; other stored bits mean nothing here.
+constexpr USHORT kKeptAttributes = 0x27;
+
+// One extraction at a time per process: the notifications find the
+// destination here, and the release finds the library it frees.
+char destinationFolder[kCabinetTextSize];
+HMODULE cabinetLibrary;
+FdiCreateEntry fdiCreate;
+FdiCopyEntry fdiCopy;
+FdiIsCabinetEntry fdiIsCabinet;
+FdiDestroyEntry fdiDestroy;
+
+FNALLOC(FdiAlloc) { return std::malloc(cb); }
+FNFREE(FdiFree) { std::free(pv); }
+FNOPEN(FdiOpen) { return _open(pszFile, oflag, pmode); }
+FNREAD(FdiRead) { return _read(static_cast<int>(hf), pv, cb); }
+FNWRITE(FdiWrite) { return _write(static_cast<int>(hf), pv, cb); }
+FNCLOSE(FdiClose) { return _close(static_cast<int>(hf)); }
+FNSEEK(FdiSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
+
+template <typename Entry>
+Entry BindEntry(HMODULE library, const char* name)
+{
+    // Through the generic function type, which the compiler accepts as a
+    // cast between unrelated function types.
+    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+// Loads and binds the library and creates a context; null (library released)
+// when the library does not load, an export is missing or FDICreate fails.
+HFDI CreateFdiContext(PERF error)
+{
+    Library library(LoadSystemLibrary("CABINET"));
+    if (!library)
+        return nullptr;
+    fdiCreate = BindEntry<FdiCreateEntry>(library.Get(), "FDICreate");
+    fdiCopy = BindEntry<FdiCopyEntry>(library.Get(), "FDICopy");
+    fdiIsCabinet = BindEntry<FdiIsCabinetEntry>(library.Get(), "FDIIsCabinet");
+    fdiDestroy = BindEntry<FdiDestroyEntry>(library.Get(), "FDIDestroy");
+    if (!fdiCreate || !fdiCopy || !fdiIsCabinet || !fdiDestroy)
+        return nullptr;
+    HFDI context = fdiCreate(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpu80386, error);
+    if (!context)
+        return nullptr;
+    cabinetLibrary = library.Release();
+    return context;
+}
+
+// Destroys the context; the library is released only when that succeeded.
+int ReleaseFdiContext(HFDI context)
+{
+    if (!fdiDestroy)
+        return 0;
+    const BOOL destroyed = fdiDestroy(context);
+    if (destroyed == 1)
+        FreeLibrary(cabinetLibrary);
+    return destroyed;
+}
+
+// Whether the file at cabinetPath opens and is a cabinet; the FDI interface
+// opens it again itself for the copy.
+bool IsCabinetFile(HFDI context, const char* cabinetPath)
+{
+    const INT_PTR descriptor = FdiOpen(const_cast<char*>(cabinetPath), kOpenCabinet, 0);
+    if (descriptor == -1)
+        return false;
+    FDICABINETINFO information;
+    const bool isCabinet = fdiIsCabinet && fdiIsCabinet(context, descriptor, &information);
+    FdiClose(descriptor);
+    return isCabinet;
+}
+
+// Descriptor for the data of the file named in record, or -1 to fail the copy.
+INT_PTR OpenTarget(const FDINOTIFICATION* record)
+{
+    char target[kCabinetTextSize];
+    // The update cabinet comes over plain HTTP: a tampered name must not
+    // reach outside the destination folder.
+    if (!ComposeTargetPath(target, destinationFolder, record->psz1))
+        return -1;
+    // One level only: a file two folders deep needs the upper one to exist.
+    char folder[kCabinetTextSize];
+    CopyBounded(folder, target);
+    CutToParentFolder(folder);
+    CreateDirectoryA(folder, nullptr);
+    return FdiOpen(target, kOpenTarget, kTargetPermissions);
+}
+
+// Stored MS-DOS time, taken as local time, as creation and last-write time.
+void StampFileTime(const char* target, USHORT date, USHORT time)
+{
+    FileHandle file(CreateFileA(target, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    FILETIME local;
+    FILETIME utc;
+    if (DosDateTimeToFileTime(date, time, &local) == 1 && LocalFileTimeToFileTime(&local, &utc) == 1)
+        SetFileTime(file.Get(), &utc, nullptr, &utc);
+}
+
+// The data of the file named in record is complete: close it, then give it
+// its stored time and attributes.
+INT_PTR FinishTarget(const FDINOTIFICATION* record)
+{
+    char target[kCabinetTextSize];
+    const bool composed = ComposeTargetPath(target, destinationFolder, record->psz1);
+    FdiClose(record->hf);
+    // The same name was accepted when the file was opened; never touch
+    // another file should that ever differ.
+    if (!composed)
+        return 0;
+    StampFileTime(target, record->date, record->time);
+    SetFileAttributesA(target, record->attribs & kKeptAttributes);
+    return 1;
+}
+
+FNFDINOTIFY(FdiNotify)
+{
+    switch (fdint) {
+    case fdintCOPY_FILE:
+        return OpenTarget(pfdin);
+    case fdintCLOSE_FILE_INFO:
+        return FinishTarget(pfdin);
+    default:
+        return 0;
+    }
+}
+
+void ReportCopyFailure(int code)
+{
+    std::printf("FDICopy() failed: code %d [%s]\n", code, FdiErrorText(code));
+    // The program may end without the runtime's exit flush.
+    std::fflush(stdout);
+    ShowMessage("ERROR FDI", "ERROR");
+}
+
+// The folder must end with a backslash, so that every composed path lies
+// inside it, and fit its buffer whole.
+bool SetDestinationFolder(const char* folder)
+{
+    const std::size_t length = std::strlen(folder);
+    if (length == 0 || folder[length - 1] != '\\')
+        return false;
+    return CopyBounded(destinationFolder, folder);
+}
+
+}  // namespace
+
+int ExtractCabinet(const char* cabinetPath, const char* destination)
+{
+    if (!SetDestinationFolder(destination))
+        return 0;
+    ERF error = {};
+    HFDI context = CreateFdiContext(&error);
+    if (!context) {
+        ShowMessage("ERROR", "ERROR NOT CAB");
+        return 0;
+    }
+    char name[kCabinetTextSize];
+    char folder[kCabinetTextSize];
+    if (!IsCabinetFile(context, cabinetPath) || !SplitCabinetPath(cabinetPath, name, folder)) {
+        ReleaseFdiContext(context);
+        return 0;
+    }
+    if (fdiCopy && fdiCopy(context, name, folder, 0, FdiNotify, nullptr, nullptr) == 1)
+        return ReleaseFdiContext(context) == 1 ? 1 : 0;
+    ReportCopyFailure(error.erfOper);
+    ReleaseFdiContext(context);
+    return 0;
+}
