@@ -1,1 +1,81 @@
+// The setup program's command-line grammar, as one table of lines and the
+// fields they give.
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "CommandLine.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string line;
+    RunMode mode;
+    int silent;
+    int noCab;
+    std::string targetFile;
+};
+
+const std::string kFolder = "C:\\Program Files\\Corvane\\QuillMapper";
+const std::string kLong259(259, 'x');
+
+const Case kCases[] = {
+    {"empty line", "", RunMode::Install, 0, 0, ""},
+    {"silent install", "[SW]{SILENT}", RunMode::Install, 1, 0, ""},
+    {"uninstall", "[OP]/U", RunMode::Uninstall, 0, 0, ""},
+    {"second uninstall stage", "[OP]/B[SW]{SILENT}[FN]" + kFolder, RunMode::UninstallStage2, 1, 0, kFolder},
+    {"lower-case option", "[OP]/v[FN]" + kFolder, RunMode::UpdateStage2, 0, 0, kFolder},
+    {"clean-up", "[OP]/C", RunMode::CleanUp, 0, 0, ""},
+    {"update", "[OP]/P", RunMode::Update, 0, 0, ""},
+    {"blank before option", "[OP] /C", RunMode::Install, 0, 0, ""},
+    {"name with blank, then switches", "[FN]C:\\My Folder[SW]{NOCAB}", RunMode::Install, 0, 1, "C:\\My Folder"},
+    {"flag before marker", "{SILENT}[SW]", RunMode::Install, 0, 0, ""},
+    {"both flags, any text between", "[SW]x{NOCAB}y{SILENT}", RunMode::Install, 1, 1, ""},
+    {"name followed by bracket", "[FN][SW]{SILENT}", RunMode::Install, 1, 0, ""},
+    {"name at end of line", "[OP]/U[FN]", RunMode::Uninstall, 0, 0, ""},
+    {"trailing blanks kept", "[FN]C:\\P  [OP]/U", RunMode::Uninstall, 0, 0, "C:\\P  "},
+    {"quotes kept", "[FN]\"C:\\P\"", RunMode::Install, 0, 0, "\"C:\\P\""},
+    {"markers are case-sensitive", "[op]/C", RunMode::Install, 0, 0, ""},
+    {"option upper-cased", "[OP]/c", RunMode::CleanUp, 0, 0, ""},
+    {"only two characters read", "[OP]/CU", RunMode::CleanUp, 0, 0, ""},
+    {"unknown option", "[OP]/X", RunMode::Install, 0, 0, ""},
+    {"first marker counts", "[OP]/U [OP]/C", RunMode::Uninstall, 0, 0, ""},
+    {"program path around sections", "C:\\Temp\\Setup.exe [OP]/B[FN]C:\\P", RunMode::UninstallStage2, 0, 0, "C:\\P"},
+    {"option cut by end of line", "[OP]/", RunMode::Install, 0, 0, ""},
+    {"259-character name kept", "[FN]" + kLong259, RunMode::Install, 0, 0, kLong259},
+    {"260-character name refused", "[FN]" + kLong259 + "y", RunMode::Install, 0, 0, ""},
+    {"long name does not hide other sections", "[OP]/U[FN]" + std::string(400, 'x') + "[SW]{SILENT}",
+     RunMode::Uninstall, 1, 0, ""},
+    // Only the first 599 characters are read.
+    {"switch past the limit ignored", std::string(599, ' ') + "[SW]{SILENT}", RunMode::Install, 0, 0, ""},
+    {"switch within the limit", std::string(587, ' ') + "[SW]{SILENT}", RunMode::Install, 1, 0, ""},
+    {"flag cut by the limit", std::string(588, ' ') + "[SW]{SILENT}", RunMode::Install, 0, 0, ""},
+    {"name cut by the limit refused", std::string(400, ' ') + "[FN]" + std::string(250, 'x'), RunMode::Install, 0,
+     0, ""},
+    {"name ending at the limit kept", std::string(395, ' ') + "[FN]" + std::string(200, 'x') + "[SW]",
+     RunMode::Install, 0, 0, std::string(200, 'x')},
+};
+
+TEST(SetupCommandLine, GrammarTable)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineFields fields = ParseSetupCommandLine(c.line.c_str());
+        EXPECT_EQ(c.mode, fields.mode);
+        EXPECT_EQ(c.silent, fields.silent);
+        EXPECT_EQ(c.noCab, fields.noCab);
+        EXPECT_EQ(c.targetFile, fields.targetFile);
+    }
+}
+
+TEST(SetupCommandLine, NullLineIsEmpty)
+{
+    const CommandLineFields fields = ParseSetupCommandLine(nullptr);
+    EXPECT_EQ(RunMode::Install, fields.mode);
+    EXPECT_EQ(0, fields.silent);
+    EXPECT_EQ(0, fields.noCab);
+    EXPECT_STREQ("", fields.targetFile);
+}
+
+}  // namespace

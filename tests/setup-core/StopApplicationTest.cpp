@@ -1,1 +1,130 @@
+// Every run mode but clean-up first stops a running QuillMapper: asked to quit,
+// given 10 seconds, then terminated with its event reset.
 #include <gtest/gtest.h>
+
+#include "Bench.h"
+
+namespace {
+
+const char kEventName[] = "Quill is Running";
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+
+class StopApplication : public ::testing::Test {
+protected:
+    // Starts a copy of program (from dist/ or fixtures/) and waits until it
+    // has published its window and signalled its event.
+    HANDLE StartApplication(const std::string& program)
+    {
+        const std::string folder = bench::TempFolder() + "\\app";
+        bench::MakeFolders(folder);
+        const std::string copy = folder + "\\QuillMapper.exe";
+        EXPECT_TRUE(bench::CopyFileTo(program, copy));
+        HANDLE process = bench::StartProcess(copy, folder);
+        EXPECT_NE(nullptr, process);
+        const bool up = bench::WaitUntil([] { return EventSignalled(); }, 20000);
+        EXPECT_TRUE(up) << "the application never signalled its event";
+        return process;
+    }
+
+    static bool EventSignalled()
+    {
+        HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, kEventName);
+        const bool signalled = event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+        if (event)
+            CloseHandle(event);
+        return signalled;
+    }
+
+    static bool Ended(HANDLE process, DWORD* exitCode)
+    {
+        if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0)
+            return false;
+        GetExitCodeProcess(process, exitCode);
+        return true;
+    }
+
+    bench::ProcessResult RunSetup(const std::string& arguments)
+    {
+        return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, "", 60000);
+    }
+
+    bench::BoxRecorder boxes;
+};
+
+TEST_F(StopApplication, ApplicationThatListensEndsByItself)
+{
+    HANDLE app = StartApplication(bench::DistPath("QuillMapper.exe"));
+    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    ASSERT_TRUE(run.finished);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(Ended(app, &exitCode));
+    EXPECT_EQ(0u, exitCode) << "it quit by itself rather than being terminated";
+    EXPECT_TRUE(boxes.Summary().empty());
+    CloseHandle(app);
+}
+
+TEST_F(StopApplication, DeafApplicationIsTerminatedAndItsEventReset)
+{
+    HANDLE app = StartApplication(bench::FixturePath("QuillMapperStubborn.exe"));
+    // Hold the event so that its state outlives the application.
+    HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, kEventName);
+    ASSERT_NE(nullptr, event);
+    const DWORD start = GetTickCount();
+    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    const DWORD elapsed = GetTickCount() - start;
+    ASSERT_TRUE(run.finished);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(Ended(app, &exitCode));
+    EXPECT_GE(elapsed, 9500u) << "the application gets its 10 seconds before termination";
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(event, 0)) << "the event is reset after termination";
+    EXPECT_TRUE(boxes.Summary().empty());
+    CloseHandle(event);
+    CloseHandle(app);
+}
+
+TEST_F(StopApplication, EveryTopLevelWindowIsAskedToClose)
+{
+    HANDLE app = StartApplication(bench::FixturePath("TwoWindowApp.exe"));
+    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    ASSERT_TRUE(run.finished);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(Ended(app, &exitCode));
+    EXPECT_EQ(3u, exitCode) << "the second window's close request ended it";
+    CloseHandle(app);
+}
+
+TEST_F(StopApplication, CleanUpLeavesTheApplicationRunning)
+{
+    HANDLE app = StartApplication(bench::DistPath("QuillMapper.exe"));
+    const auto run = RunSetup(" [OP]/C");
+    ASSERT_TRUE(run.finished);
+    DWORD exitCode = 0;
+    EXPECT_FALSE(Ended(app, &exitCode));
+    TerminateProcess(app, 0);
+    WaitForSingleObject(app, 5000);
+    CloseHandle(app);
+}
+
+// The event alone (no window value, or a value of 0) leads nowhere: nothing
+// is posted, nothing waits, the event stays as it was.
+TEST_F(StopApplication, SignalledEventWithoutWindowValueIsLeftAlone)
+{
+    HANDLE event = CreateEventA(nullptr, TRUE, TRUE, kEventName);
+    ASSERT_NE(nullptr, event);
+    for (const bool zeroValue : {false, true}) {
+        SCOPED_TRACE(zeroValue ? "value 0" : "no value");
+        if (zeroValue) {
+            const DWORD zero = 0;
+            ASSERT_TRUE(bench::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobals, "Main Frame hWnd", &zero, 4));
+        }
+        const DWORD start = GetTickCount();
+        const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+        ASSERT_TRUE(run.finished);
+        EXPECT_LT(GetTickCount() - start, 9000u) << "no 10-second wait";
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
+    }
+    EXPECT_TRUE(boxes.Summary().empty());
+    CloseHandle(event);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// After the second update stage the setup program starts the updated
+// application (with the file it asked for) and the clean-up stage, hidden,
+// from the installation folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "Bench.h"
+
+namespace {
+
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+
+// Wine quotes an unquoted program path that holds blanks when it hands the
+// command line to the new process; Windows passes it on as given. Both forms
+// name the same program and arguments.
+std::string WithoutWineQuotes(const std::string& commandLine, const std::string& program)
+{
+    const std::string quoted = "\"" + program + "\"";
+    if (commandLine.compare(0, quoted.size(), quoted) == 0)
+        return program + commandLine.substr(quoted.size());
+    return commandLine;
+}
+
+struct Launch {
+    std::string commandLine;
+    std::string folder;
+    std::string show;
+};
+
+class UpdateLaunch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installDir = bench::TempFolder() + "\\Install Dir";
+        ASSERT_TRUE(bench::MakeFolders(installDir));
+        for (const char* name : {"QuillMapper.exe", "Setup.exe"})
+            ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
+        workFolder = bench::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(bench::MakeFolders(workFolder));
+    }
+
+    bench::ProcessResult RunSecondStage(const std::string& arguments)
+    {
+        return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, workFolder, 60000);
+    }
+
+    // Waits for the launch record of a program in the installation folder.
+    bool ReadLaunch(const std::string& program, Launch* launch)
+    {
+        const std::string record = installDir + "\\" + program + ".launch";
+        // The record is complete once its three lines are there.
+        const auto complete = [&] {
+            const std::string text = bench::ReadFileBytes(record);
+            return std::count(text.begin(), text.end(), '\n') >= 3;
+        };
+        if (!bench::WaitUntil(complete, 20000))
+            return false;
+        std::istringstream lines(bench::ReadFileBytes(record));
+        std::getline(lines, launch->commandLine);
+        launch->commandLine = WithoutWineQuotes(launch->commandLine, installDir + "\\" + program);
+        std::getline(lines, launch->folder);
+        std::getline(lines, launch->show);
+        return true;
+    }
+
+    std::string installDir;
+    std::string workFolder;
+    bench::BoxRecorder boxes;
+};
+
+TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
+{
+    const auto run = RunSecondStage(" [OP]/V[FN]" + installDir);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+
+    Launch application, cleanUp;
+    ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
+    EXPECT_EQ(installDir + "\\QuillMapper.exe", application.commandLine);
+    EXPECT_EQ(std::to_string(SW_SHOW), application.show);
+
+    ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
+    EXPECT_EQ(installDir + "\\Setup.exe [OP]/C", cleanUp.commandLine);
+    EXPECT_EQ(std::to_string(SW_HIDE), cleanUp.show);
+    EXPECT_EQ(workFolder, cleanUp.folder) << "started processes inherit the working folder";
+    EXPECT_TRUE(boxes.Summary().empty()) << "no \"Update Complete\" when the update did not succeed";
+}
+
+TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
+{
+    const std::string document = "C:\\My Maps\\harbour chart.qmh";
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", document));
+    ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
+
+    Launch application, cleanUp;
+    ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
+    EXPECT_EQ(installDir + "\\QuillMapper.exe \"" + document + "\"", application.commandLine);
+    ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
+    EXPECT_EQ(installDir + "\\Setup.exe [OP]/C", cleanUp.commandLine);
+    std::string value;
+    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", &value))
+        << "the value is only read, never removed";
+}
+
+TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
+{
+    // The application's command line would pass 600 characters: it is not
+    // started with a truncated file name; the clean-up stage still is.
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(590, 'n')));
+    ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
+    Launch cleanUp;
+    ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
+    Sleep(500);
+    EXPECT_FALSE(bench::FileExists(installDir + "\\QuillMapper.exe.launch"));
+}
+
+TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
+{
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
+    const auto run = RunSecondStage(" [OP]/V");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    Sleep(1000);
+    EXPECT_FALSE(bench::ProcessRunning("QuillMapper.exe"));
+    EXPECT_TRUE(bench::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
+        << "nothing was started from the current folder";
+}
+
+}  // namespace
