@@ -1,5 +1,5 @@
-// The setup program run for real: window title and rectangle per mode, the
-// dispatcher's final messages, and the exit code.
+// The setup program run for real: exit code 0 in every mode, the dispatcher's
+// final messages, and the window a run shows.
 #include <gtest/gtest.h>
 
 #include "Bench.h"
@@ -17,25 +17,59 @@ const bench::WindowSnapshot* FindWindowOfClass(const bench::MessageBoxRecord& bo
     return nullptr;
 }
 
-}  // namespace
+TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
+{
+    const struct {
+        std::string arguments;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {" [OP]/C", {}},
+        {" [OP]/U", {"Uninstall Error | Unable To Uninstall"}},
+        {" [OP]/U[SW]{SILENT}", {}},
+        // Without "[FN]" the second stage has no folder and fails.
+        {" [OP]/B", {"Uninstall Error | Unable To Uninstall"}},
+        {" [OP]/B[SW]{SILENT}", {}},
+        {" [OP]/V", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(c.boxes, boxes.Summary());
+    }
+}
 
-TEST(SetupRun, FirstUninstallStageShowsTitledWindowAndFailure)
+TEST(SetupRun, BoxesHaveNoOwnerNoIconAndOnlyOk)
 {
     BoxRecorder boxes;
     const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/U");
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
     const auto seen = boxes.Boxes();
     ASSERT_EQ(1u, seen.size());
-    EXPECT_EQ("Uninstall Error | Unable To Uninstall", seen[0].Describe());
     EXPECT_FALSE(seen[0].hasOwner);
     EXPECT_FALSE(seen[0].hasIcon);
     EXPECT_EQ(std::vector<int>{IDOK}, seen[0].buttons);
-    const auto* window = FindWindowOfClass(seen[0], "SETUP");
-    ASSERT_NE(nullptr, window);
-    EXPECT_EQ("QuillMapper Uninstall", window->title);
-    EXPECT_EQ(412, window->rect.left);
-    EXPECT_EQ(334, window->rect.top);
-    EXPECT_EQ(200, window->rect.right - window->rect.left);
-    EXPECT_EQ(100, window->rect.bottom - window->rect.top);
 }
+
+TEST(SetupRun, ProgressWindowOfTheUninstallStages)
+{
+    for (const char* arguments : {" [OP]/U", " [OP]/B"}) {
+        SCOPED_TRACE(arguments);
+        BoxRecorder boxes;
+        ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + arguments).finished);
+        const auto seen = boxes.Boxes();
+        ASSERT_EQ(1u, seen.size());
+        const auto* window = FindWindowOfClass(seen[0], "SETUP");
+        ASSERT_NE(nullptr, window) << "the progress window is up while the final message shows";
+        EXPECT_TRUE(window->visible);
+        EXPECT_EQ("QuillMapper Uninstall", window->title);
+        EXPECT_EQ(412, window->rect.left);
+        EXPECT_EQ(334, window->rect.top);
+        EXPECT_EQ(200, window->rect.right - window->rect.left);
+        EXPECT_EQ(100, window->rect.bottom - window->rect.top);
+    }
+}
+
+}  // namespace
