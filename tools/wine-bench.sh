@@ -3,7 +3,7 @@
 # and tools/demo; needs bash.
 
 bench_cache_dir() {
-    echo "${QM_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmapper-bench}"
+    echo "${QM_BENCH_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quillmapper-bench}"
 }
 
 # The environment every Wine process of the bench runs with.
