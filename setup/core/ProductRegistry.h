@@ -9,3 +9,11 @@ constexpr char kNewQmhNameValue[] = "New QMH Name";
 constexpr char kBasicDirValue[] = "BasicDir";
 constexpr char kBasicVerValue[] = "BasicVer";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+constexpr char kDisplayNameValue[] = "DisplayName";
+constexpr char kUninstallStringValue[] = "UninstallString";
+constexpr char kProductName[] = "QuillMapper";
+// Document type of the ".fly" and ".qmh" files, under HKCR and HKLM "Software\CLASSES".
+constexpr char kHeaderFileType[] = "QuillHeader";
+// Browser trust entry: value named after the full program path, data "Yes".
+constexpr char kTrustedApplicationsKey[] =
+    "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";

@@ -1,12 +1,94 @@
+// The install mode of the setup program: deployment, the prerequisite checks
+// with their messages and download pages, and opening a page in a browser.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "Bounded.h"
+#include "BrowserCommand.h"
+#include "Handle.h"
+#include "Prerequisites.h"
+#include "ProductInstaller.h"
+#include "Report.h"
 #include "SetupContext.h"
+
+namespace {
+
+constexpr char kInstallError[] = "Installation Error";
+constexpr DWORD kAssociationAccess = KEY_READ | KEY_SET_VALUE;
+// Registry texts read for the ".htm" association (one more byte for the NUL).
+constexpr DWORD kAssociationTextSize = 200;
+
+// What the user is told for each prerequisite result, and the page opened.
+struct Outcome {
+    const char* caption;
+    const char* text;
+    const char* addressFormat;  // null: no page
+};
+
+const Outcome kOutcomes[] = {
+    {kInstallError, "No DirectX or Internet Explorer", "http://%s/quillmapperlinks.asp?linkID=download_ie-directx"},
+    {kInstallError, "No Internet Explorer", "http://%s/quillmapperlinks.asp?linkID=download_ie"},
+    {kInstallError, "No DirectX", "http://%s/quillmapperlinks.asp?linkID=download_directx"},
+    {"QuillMapper 3.0 Install", "Install Complete", nullptr},
+};
+
+// Tells the user what the machine lacks and opens its download page; the
+// completion message only when not silent.
+void ReportPrerequisites(SetupContext& setup)
+{
+    char address[kPathSize] = {};
+    const Outcome& outcome = kOutcomes[static_cast<int>(CheckPrerequisites())];
+    if (!outcome.addressFormat) {
+        if (!setup.silent)
+            ShowMessage(outcome.caption, outcome.text);
+        return;
+    }
+    ShowMessage(outcome.caption, outcome.text);
+    // Without a server name there is no page to open.
+    if (setup.serverHost && FormatBounded(address, sizeof(address), outcome.addressFormat, setup.serverHost))
+        setup.OpenUrl(address);
+}
+
+// Reads the default value of an HKCR key into text; false on any failure.
+bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize + 1])
+{
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyName, 0, kAssociationAccess, key.Out()) != ERROR_SUCCESS)
+        return false;
+    DWORD type = REG_SZ;
+    DWORD size = kAssociationTextSize;
+    ZeroMemory(text, sizeof(text));
+    return RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
+           ERROR_SUCCESS;
+}
+
+}  // namespace
 
 void SetupContext::RunInstall()
 {
+    InvalidateRect(window, nullptr, FALSE);
+    ProductInstaller installer;
+    if (!installer.Deploy(installDir, productVersion, noCab))
+        ShowMessage(kInstallError, "Installation could not be completed");
+    else
+        ReportPrerequisites(*this);
     showExtracting = 0;
     PostQuitMessage(0);
 }
 
-int SetupContext::OpenUrl(const char*)
+int SetupContext::OpenUrl(const char* address)
 {
-    return 0;
+    if (reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW)) > 32)
+        return 1;
+    // The shell cannot open it: start the program registered for web pages.
+    char progId[kAssociationTextSize + 1];
+    char keyName[kPathSize];
+    char openCommand[kAssociationTextSize + 1];
+    char commandLine[kBrowserCommandSize];
+    if (!ReadClassText(".htm", progId) ||
+        !FormatBounded(keyName, sizeof(keyName), "%s\\shell\\open\\command", progId) ||
+        !ReadClassText(keyName, openCommand) ||
+        !BuildBrowserCommand(openCommand, address, commandLine, sizeof(commandLine)))
+        return 0;
+    return WinExec(commandLine, SW_SHOW) > 31 ? 1 : 0;
 }

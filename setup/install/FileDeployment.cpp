@@ -1,0 +1,208 @@
+// Copying the product's files from the current folder into the installation
+// folder, and the fixed order of a deployment.
+#include <cstring>
+
+#include "Bounded.h"
+#include "Handle.h"
+#include "ProductInstaller.h"
+#include "Report.h"
+#include "SetupContext.h"
+#include "SystemLibrary.h"
+
+namespace {
+
+constexpr char kDirectoryError[] = "Directory Creation Error";
+// Files the package launcher leaves in the working folder.
+constexpr const char* kLeftovers[] = {"Cab.zqm", "QuillMapper.cab", "QMv30.exe", "QMv30s.exe"};
+
+// ERROR_ALREADY_EXISTS counts as success after any failing call.
+bool Succeeded(BOOL result)
+{
+    return result || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+// Creates folder; on a real failure shows the system's text and returns 0.
+int CreateFolderReported(const char* folder)
+{
+    if (Succeeded(CreateDirectoryA(folder, nullptr)))
+        return 1;
+    ShowSystemError(kDirectoryError, GetLastError());
+    return 0;
+}
+
+int FolderFound(const char* path)
+{
+    WIN32_FIND_DATAA found;
+    return FindHandle(FindFirstFileA(path, &found)).Valid() ? 1 : 0;
+}
+
+// Creates the parent of installDir when missing (one level only), then
+// installDir itself.
+int CreateInstallFolders(const char* installDir)
+{
+    const char* lastSlash = std::strrchr(installDir, '\\');
+    if (!lastSlash) {
+        ShowSystemError(kDirectoryError, ERROR_INVALID_NAME);
+        return 0;
+    }
+    char parent[kPathSize];
+    if (!FormatBounded(parent, sizeof(parent), "%.*s", static_cast<int>(lastSlash - installDir), installDir) ||
+        std::strlen(installDir) >= kPathSize) {
+        ShowSystemError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
+        return 0;
+    }
+    if (!FolderFound(parent) && !CreateFolderReported(parent))
+        return 0;
+    return CreateFolderReported(installDir);
+}
+
+// Makes sure the platform finds its cabinet library, copying the package's
+// "Cabinet.dll" into the system folder when it does not.
+int EnsureCabinetLibrary()
+{
+    if (Library(LoadSystemLibrary("CABINET")).Valid())
+        return 1;
+    char systemFolder[kPathSize];
+    char target[kPathSize];
+    const UINT length = GetSystemDirectoryA(systemFolder, sizeof(systemFolder));
+    BOOL copied = FALSE;
+    DWORD error = ERROR_FILENAME_EXCED_RANGE;
+    if (length && length < sizeof(systemFolder) &&
+        FormatBounded(target, sizeof(target), "%s\\Cabinet.dll", systemFolder)) {
+        copied = CopyFileA("Cabinet.dll", target, FALSE);
+        error = GetLastError();
+    }
+    if (copied || error == ERROR_ALREADY_EXISTS)
+        return 1;
+    ShowSystemError("File \"Cabinet.dll\" Copy Error", error);
+    return 0;
+}
+
+// Deletes name in folder when the composed path fits; the result is ignored.
+void DeleteInFolder(const char* folder, const char* name)
+{
+    char path[kPathSize];
+    if (FormatBounded(path, sizeof(path), "%s\\%s", folder, name))
+        DeleteFileA(path);
+}
+
+void ReportCopyError(const char* name, DWORD error)
+{
+    char caption[kPathSize];
+    // Only a name of more than 240 characters leaves no room for the caption
+    // around it.
+    if (!FormatBounded(caption, sizeof(caption), "File \"%s\" Copy Error", name))
+        CopyBounded(caption, "File Copy Error");
+    ShowSystemError(caption, error);
+}
+
+// Copies name (relative to the current folder) into target, retrying while
+// it is in use. Reports a failure; 1 on success.
+int CopyEntryFile(const char* target, const char* name)
+{
+    char targetPath[kPathSize];
+    if (!FormatBounded(targetPath, sizeof(targetPath), "%s\\%s", target, name)) {
+        ReportCopyError(name, ERROR_FILENAME_EXCED_RANGE);
+        return 0;
+    }
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+        if (CopyFileA(name, targetPath, FALSE) == 1)
+            return 1;
+        error = GetLastError();
+        Sleep(kCopyRetryMs);
+    }
+    if (error == ERROR_ALREADY_EXISTS)
+        return 1;
+    ReportCopyError(name, error);
+    return 0;
+}
+
+// Creates the sub-folder name under target and copies its tree; 1 on success.
+int CopySubFolder(ProductInstaller& installer, const char* source, const char* target, const char* name)
+{
+    char subSource[kPathSize];
+    char subTarget[kPathSize];
+    if (!FormatBounded(subSource, sizeof(subSource), "%s\\%s", source, name) ||
+        !FormatBounded(subTarget, sizeof(subTarget), "%s\\%s", target, name)) {
+        ReportCopyError(name, ERROR_FILENAME_EXCED_RANGE);
+        return 0;
+    }
+    // A folder that cannot be created shows up as its files' copy errors.
+    CreateDirectoryA(subTarget, nullptr);
+    return installer.CopyFolderTree(subSource, subTarget);
+}
+
+bool IsDotEntry(const char* name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+}  // namespace
+
+int ProductInstaller::Deploy(const char* installDir, const char* productVersion, int skipCabinetLibrary)
+{
+    RefreshProgress();
+    if (!DeployFiles(skipCabinetLibrary, installDir))
+        return 0;
+    Sleep(1000);
+    RefreshProgress();
+    if (!CreateShortcuts(installDir))
+        return 0;
+    RefreshProgress();
+    if (!RegisterProduct(installDir, productVersion))
+        return 0;
+    RefreshProgress();
+    return 1;
+}
+
+int ProductInstaller::DeployFiles(int skipCabinetLibrary, const char* installDir)
+{
+    if (!installDir || !CreateInstallFolders(installDir))
+        return 0;
+    if (!skipCabinetLibrary && !EnsureCabinetLibrary())
+        return 0;
+    RefreshProgress();
+    DeleteInFolder(installDir, "QuillMapper.exe");
+    char source[kPathSize];
+    const DWORD length = GetCurrentDirectoryA(sizeof(source), source);
+    if (!length || length >= sizeof(source) || !CopyFolderTree(source, installDir))
+        return 0;
+    SetCurrentDirectoryA(installDir);
+    // By full path, so a folder that could not be made current never loses
+    // files of the same names.
+    for (const char* leftover : kLeftovers)
+        DeleteInFolder(installDir, leftover);
+    RefreshProgress();
+    return 1;
+}
+
+int ProductInstaller::CopyFolderTree(const char* source, const char* target)
+{
+    char pattern[kPathSize];
+    WIN32_FIND_DATAA entry;
+    if (!FormatBounded(pattern, sizeof(pattern), "%s\\*.*", source))
+        return 0;
+    FindHandle search(FindFirstFileA(pattern, &entry));
+    if (!search)
+        return 0;
+    int result = 1;
+    int handled = 0;
+    do {
+        if (IsDotEntry(entry.cFileName))
+            continue;
+        // A sub-folder's walk has moved the current folder.
+        SetCurrentDirectoryA(source);
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            // The walk goes on, but a failed sub-folder fails the whole tree.
+            if (!CopySubFolder(*this, source, target, entry.cFileName))
+                result = 0;
+        } else if (!CopyEntryFile(target, entry.cFileName)) {
+            return 0;
+        }
+        if (++handled == kMaxEntriesPerFolder)
+            break;
+        RefreshProgress();
+    } while (FindNextFileA(search.Get(), &entry));
+    return result;
+}

@@ -1,0 +1,223 @@
+// The registry entries of an installation, written row by row from one table
+// in a fixed order: file types and ProgIDs under HKCR, the browser trust entry
+// under HKCU, then the file types again, the uninstall entry and the settings
+// key under HKLM.
+#include "Bounded.h"
+#include "ProductInstaller.h"
+#include "ProductRegistry.h"
+#include "RegistryCalls.h"
+#include "SetupContext.h"
+
+RegistryCalls registryCalls = {RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA, RegCloseKey};
+
+namespace {
+
+constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
+
+// What a value name or value data of the table is.
+enum class Text : unsigned char {
+    None,              // no further value in the row
+    Literal,           // the text given with it
+    Default,           // (name only) the key's default value
+    OpenCommand,       // "DIR\QuillMapper.exe" "%1"
+    ProgramPath,       // DIR\QuillMapper.exe
+    UninstallCommand,  // DIR\Setup.exe [OP]/U
+    InstallDir,        // DIR
+    Version,           // the product version
+    OpenIsSafeFlags,   // REG_BINARY 00 00 01 00
+    OpenVerbFlags,     // REG_BINARY 01 00 00 00
+};
+
+struct Part {
+    Text kind;
+    const char* literal;
+};
+struct ValueEntry {
+    Part name;
+    Part data;
+};
+
+enum class Root : unsigned char { Classes, CurrentUser, LocalMachine };
+
+struct KeyEntry {
+    Root root;
+    const char* key;
+    bool optional;  // a key that cannot be created only loses its values
+    ValueEntry values[2];
+};
+
+constexpr Part L(const char* text) { return {Text::Literal, text}; }
+constexpr Part T(Text kind) { return {kind, nullptr}; }
+constexpr Part kDefault = {Text::Default, nullptr};
+
+constexpr char kProgId[] = "QmInstaller.QuillmapperInstaller";
+constexpr char kClassName[] = "QuillMapperInstaller Class";
+constexpr char kInstallerClsid[] = "{06DD38D3-D187-11CF-A80D-00C04FD74AD8}";
+
+constexpr KeyEntry kTable[] = {
+    {Root::Classes, ".fly", false, {{kDefault, L("QuillHeader")}, {L("Content Type"), L("application/fly")}}},
+    {Root::Classes, ".qmh", false, {{kDefault, L("QuillHeader")}, {L("Content Type"), L("application/qmh")}}},
+    {Root::Classes, "MIME\\Database\\Content Type\\application/fly", false, {{L("Extension"), L(".fly")}}},
+    {Root::Classes, "MIME\\Database\\Content Type\\application/qmh", false, {{L("Extension"), L(".qmh")}}},
+    {Root::Classes, kProgId, false, {{kDefault, L(kClassName)}}},
+    {Root::Classes, "QmInstaller.QuillmapperInstaller\\CLSID", false, {{kDefault, L(kInstallerClsid)}}},
+    {Root::Classes, "QmInstaller.QuillmapperInstaller\\CurVer", false,
+     {{kDefault, L("QmInstaller.QuillMapperInstaller.2")}}},
+    {Root::Classes, "QmInstaller.QuillmapperInstaller.2", false, {{kDefault, L(kClassName)}}},
+    {Root::Classes, "QmInstaller.QuillmapperInstaller.2\\CLSID", false, {{kDefault, L(kInstallerClsid)}}},
+    {Root::Classes, kHeaderFileType, false,
+     {{kDefault, L("QuillMapper Header")}, {L("EditFlags"), T(Text::OpenIsSafeFlags)}}},
+    {Root::Classes, "QuillHeader\\Shell\\open", false, {{L("EditFlags"), T(Text::OpenVerbFlags)}}},
+    {Root::Classes, "QuillHeader\\Shell\\open\\command", false, {{kDefault, T(Text::OpenCommand)}}},
+    {Root::CurrentUser, kTrustedApplicationsKey, false, {{T(Text::ProgramPath), L("Yes")}}},
+    {Root::LocalMachine, "Software\\CLASSES\\.fly", false,
+     {{kDefault, L("QuillHeader")}, {L("Content Type"), L("application/fly")}}},
+    {Root::LocalMachine, "Software\\CLASSES\\.qmh", false,
+     {{kDefault, L("QuillHeader")}, {L("Content Type"), L("application/qmh")}}},
+    {Root::LocalMachine, "Software\\CLASSES\\QuillHeader", true,
+     {{kDefault, L("QuillMapper Header")}, {L("EditFlags"), T(Text::OpenIsSafeFlags)}}},
+    {Root::LocalMachine, "Software\\CLASSES\\QuillHeader\\Shell\\open\\command", false,
+     {{kDefault, T(Text::OpenCommand)}}},
+    {Root::LocalMachine, kUninstallKey, false,
+     {{L(kDisplayNameValue), L(kProductName)}, {L(kUninstallStringValue), T(Text::UninstallCommand)}}},
+    {Root::LocalMachine, kGlobalsKey, false,
+     {{L(kBasicDirValue), T(Text::InstallDir)}, {L(kBasicVerValue), T(Text::Version)}}},
+};
+
+const BYTE kOpenIsSafeBytes[4] = {0x00, 0x00, 0x01, 0x00};  // FTA_OpenIsSafe
+const BYTE kOpenVerbBytes[4] = {0x01, 0x00, 0x00, 0x00};
+
+// The texts of one installation that the table refers to.
+struct InstallTexts {
+    const char* installDir;
+    const char* version;
+    char openCommand[kCommandSize];
+    char programPath[kCommandSize];
+    char uninstallCommand[kCommandSize];
+};
+
+bool ComposeTexts(const char* installDir, const char* version, InstallTexts& texts)
+{
+    texts.installDir = installDir;
+    texts.version = version;
+    return FormatBounded(texts.openCommand, sizeof(texts.openCommand), "\"%s\\QuillMapper.exe\" \"%%1\"",
+                         installDir) &&
+           FormatBounded(texts.programPath, sizeof(texts.programPath), "%s\\QuillMapper.exe", installDir) &&
+           FormatBounded(texts.uninstallCommand, sizeof(texts.uninstallCommand), "%s\\Setup.exe [OP]/U",
+                         installDir);
+}
+
+// The text a part stands for; null for the default value's name and for a
+// text the run does not have (no product version).
+const char* Resolve(const Part& part, const InstallTexts& texts)
+{
+    switch (part.kind) {
+    case Text::Literal:
+        return part.literal;
+    case Text::OpenCommand:
+        return texts.openCommand;
+    case Text::ProgramPath:
+        return texts.programPath;
+    case Text::UninstallCommand:
+        return texts.uninstallCommand;
+    case Text::InstallDir:
+        return texts.installDir;
+    case Text::Version:
+        return texts.version;
+    default:
+        return nullptr;
+    }
+}
+
+// Sets one value of the table on key; false when it could not be written.
+bool SetValue(HKEY key, const ValueEntry& value, const InstallTexts& texts)
+{
+    const char* name = Resolve(value.name, texts);
+    if (value.data.kind == Text::OpenIsSafeFlags || value.data.kind == Text::OpenVerbFlags) {
+        const BYTE* bytes = value.data.kind == Text::OpenIsSafeFlags ? kOpenIsSafeBytes : kOpenVerbBytes;
+        return registryCalls.setValue(key, name, 0, REG_BINARY, bytes, 4) == ERROR_SUCCESS;
+    }
+    const char* data = Resolve(value.data, texts);
+    if (!data)
+        return false;
+    // Text values are stored with their terminating zero.
+    return registryCalls.setValue(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
+                                  static_cast<DWORD>(lstrlenA(data) + 1)) == ERROR_SUCCESS;
+}
+
+// An open key of the table, closed through the registry table on every path.
+class TableKey {
+public:
+    TableKey() = default;
+    ~TableKey() { Close(); }
+    TableKey(const TableKey&) = delete;
+    TableKey& operator=(const TableKey&) = delete;
+
+    HKEY Get() const { return key_; }
+    void Adopt(HKEY key) { key_ = key; }
+    // Closes the key; false when the close failed or nothing was open.
+    bool Close()
+    {
+        const HKEY key = key_;
+        key_ = nullptr;
+        return key && registryCalls.closeKey(key) == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+HKEY PredefinedKey(Root root)
+{
+    if (root == Root::Classes)
+        return HKEY_CLASSES_ROOT;
+    return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
+bool OpenRoot(Root root, TableKey& opened)
+{
+    HKEY key = nullptr;
+    if (registryCalls.openKey(PredefinedKey(root), nullptr, 0, kAccess, &key) != ERROR_SUCCESS)
+        return false;
+    opened.Adopt(key);
+    return true;
+}
+
+// Creates the row's key, sets its values in order and closes it.
+bool WriteRow(HKEY root, const KeyEntry& row, const InstallTexts& texts)
+{
+    HKEY created = nullptr;
+    if (registryCalls.createKey(root, row.key, 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &created,
+                                nullptr) != ERROR_SUCCESS)
+        return row.optional;
+    TableKey key;
+    key.Adopt(created);
+    for (const ValueEntry& value : row.values) {
+        if (value.name.kind != Text::None && !SetValue(key.Get(), value, texts))
+            return false;
+    }
+    return key.Close();
+}
+
+}  // namespace
+
+int ProductInstaller::RegisterProduct(const char* installDir, const char* productVersion)
+{
+    InstallTexts texts;
+    if (!installDir || !ComposeTexts(installDir, productVersion, texts))
+        return 0;
+    TableKey root;
+    const KeyEntry* previous = nullptr;
+    for (const KeyEntry& row : kTable) {
+        if (!previous || previous->root != row.root) {
+            if (previous && !root.Close())
+                return 0;
+            if (!OpenRoot(row.root, root))
+                return 0;
+        }
+        previous = &row;
+        if (!WriteRow(root.Get(), row, texts))
+            return 0;
+    }
+    return root.Close() ? 1 : 0;
+}
