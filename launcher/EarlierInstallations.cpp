@@ -1,0 +1,148 @@
+#include "EarlierInstallations.h"
+
+#include <windows.h>
+
+#include "Bounded.h"
+#include "Handle.h"
+#include "LauncherContext.h"
+#include "OldReleases.h"
+#include "Processes.h"
+#include "StopRun.h"
+#include "VersionCompare.h"
+
+namespace {
+
+const char kRunningEvent[] = "Quill is Running";
+const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const char kProductUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+const char kNewerInstalled[] =
+    "The current version of QuillMappper is newer then the one you are trying to install.\n"
+    "Use \"Add-Remove Program\" to manualy uninstall the current version and try again";
+
+constexpr REGSAM kUninstallAccess = KEY_READ | KEY_WRITE;  // 0x2001F
+constexpr DWORD kVersionSize = 20;
+constexpr DWORD kFolderSize = 100;
+constexpr DWORD kKeyPathSize = 256;
+constexpr DWORD kUninstallSize = 256;
+
+// Reads a text value into buffer of size bytes, always NUL-terminated: a value
+// stored without its NUL that fills the whole buffer counts as not read.
+bool ReadText(HKEY key, const char* value, char* buffer, DWORD size)
+{
+    DWORD length = size;
+    if (RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &length) != ERROR_SUCCESS)
+        return false;
+    if (length > 0 && buffer[length - 1] == '\0')
+        return true;
+    if (length >= size)
+        return false;
+    buffer[length] = '\0';
+    return true;
+}
+
+// The silent uninstall command of an older release's entry, when the entry
+// is one of the listed releases.
+bool ReadOldUninstallCommand(const char* entryName, char (&command)[kCommandSize])
+{
+    char path[kKeyPathSize];
+    if (!FormatBounded(path, sizeof(path), "%s\\%s", kUninstallRoot, entryName))
+        return false;
+    RegKey entry;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, kUninstallAccess, entry.Out()) != ERROR_SUCCESS)
+        return false;
+    char displayName[kCommandSize];
+    if (!ReadText(entry.Get(), "DisplayName", displayName, sizeof(displayName)) || !IsOldRelease(displayName))
+        return false;
+    char uninstall[kCommandSize];
+    if (!ReadText(entry.Get(), "UninstallString", uninstall, sizeof(uninstall)))
+        return false;
+    return MakeOldUninstallSilent(uninstall, command, sizeof(command));
+}
+
+// Stops the run when the installed version is newer, then makes the installed
+// folder current. False when a missing value ends the operation here.
+bool GateInstalledVersion(const LauncherContext& context)
+{
+    RegKey globals;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
+        return true;
+    char installed[kVersionSize];
+    if (!ReadText(globals.Get(), "BasicVer", installed, sizeof(installed)))
+        return false;
+    // A package without its version reads as 0: it never replaces anything.
+    if (CompareVersions(installed, context.productVersion) > 0) {
+        globals.Reset();
+        StopWithMessage("QuillMapper Install", kNewerInstalled);
+    }
+    char folder[kFolderSize];
+    if (!ReadText(globals.Get(), "Basicdir", folder, sizeof(folder)))
+        return false;
+    SetCurrentDirectoryA(folder);
+    return true;
+}
+
+void UninstallInstalledVersion()
+{
+    char uninstall[kUninstallSize];
+    {
+        RegKey entry;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductUninstallKey, 0, kUninstallAccess, entry.Out()) !=
+            ERROR_SUCCESS)
+            return;
+        if (!ReadText(entry.Get(), "UninstallString", uninstall, sizeof(uninstall)))
+            return;
+    }
+    // The command buffer holds any stored command with the switch appended.
+    char command[kCommandSize];
+    if (FormatBounded(command, sizeof(command), "%s [SW]{SILENT}", uninstall))
+        RunAndWait(nullptr, command);
+}
+
+}  // namespace
+
+void CloseRunningApplication()
+{
+    KernelHandle running(CreateEventA(nullptr, TRUE, FALSE, kRunningEvent));
+    if (!running || WaitForSingleObject(running.Get(), 0) != WAIT_OBJECT_0)
+        return;
+    RegKey globals;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
+        return;
+    DWORD mainWindow = 0;
+    DWORD size = sizeof(mainWindow);
+    if (RegQueryValueExA(globals.Get(), "Main Frame hWnd", nullptr, nullptr, reinterpret_cast<BYTE*>(&mainWindow),
+                         &size) == ERROR_SUCCESS &&
+        mainWindow != 0)
+        PostMessageA(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(mainWindow)), WM_CLOSE, 0, 0);
+}
+
+void RemoveOldVersions()
+{
+    RegKey uninstallRoot;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallRoot, 0, kUninstallAccess, uninstallRoot.Out()) !=
+        ERROR_SUCCESS)
+        return;
+    // The index moves on after every entry, also when its uninstaller has
+    // removed it.
+    for (DWORD index = 0;; ++index) {
+        char name[256] = {};
+        DWORD nameLength = sizeof(name);
+        FILETIME written;
+        if (RegEnumKeyExA(uninstallRoot.Get(), index, name, &nameLength, nullptr, nullptr, nullptr, &written) !=
+            ERROR_SUCCESS)
+            return;
+        char command[kCommandSize];
+        if (!NamesProduct(name) || !ReadOldUninstallCommand(name, command))
+            continue;
+        if (RunAndWait(nullptr, command) != ProcessRun::Ended)
+            return;
+    }
+}
+
+void CheckInstalledVersion(LauncherContext& context)
+{
+    RemoveOldVersions();
+    if (GateInstalledVersion(context))
+        UninstallInstalledVersion();
+}

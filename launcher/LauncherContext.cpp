@@ -1,0 +1,53 @@
+#include "LauncherContext.h"
+
+#include <cstring>
+
+#include "Payload.h"
+#include "Report.h"
+#include "Switches.h"
+
+LauncherContext::LauncherContext() : silent(0), productVersion(nullptr), workFolder() {}
+
+LauncherContext::~LauncherContext()
+{
+    delete[] productVersion;
+}
+
+void ReadSwitches(LauncherContext& context, const char* commandLine)
+{
+    context.silent = ReadSilentSwitch(commandLine);
+}
+
+namespace {
+
+// Whether the package allows old Windows NT versions; a package without the
+// switch does not.
+bool OldNtAllowed()
+{
+    char* ntSwitch = nullptr;
+    DWORD length = 0;
+    if (!LoadResourceText("NT", kIdNtSwitch, &ntSwitch, &length))
+        return false;
+    const bool allowed = std::strstr(ntSwitch, "Yes") != nullptr;
+    delete[] ntSwitch;
+    return allowed;
+}
+
+}  // namespace
+
+int CheckPlatform(LauncherContext& context)
+{
+    DWORD length = 0;
+    LoadResourceText("QM_VERSION", kIdVersion, &context.productVersion, &length);
+    const bool ntAllowed = OldNtAllowed();
+
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);  // 148
+    GetVersionExA(&version);
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5 && !ntAllowed) {
+        ShowMessage("Installation Error",
+                    "This version of QuillMapper does not run on windows NT\nInstallation will abort");
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,39 @@
+// The package launcher's run-time record, its resource ids and buffer sizes,
+// and the checks that run before its status window: switches and platform.
+#pragma once
+#include <windows.h>
+
+constexpr int kPathSize = MAX_PATH;  // 260
+constexpr int kStringSize = 100;     // string resources
+constexpr int kCommandSize = 600;    // command lines and registry texts
+
+// Resources of the package.
+constexpr WORD kIdCabinet = 132;        // "CABFILE"
+constexpr WORD kIdPackedLibrary = 134;  // "ZQMFILE"
+constexpr WORD kIdVersion = 136;        // "QM_VERSION"
+constexpr WORD kIdNtSwitch = 137;       // "NT"
+constexpr int kIdTitle = 103;
+constexpr int kIdIconLarge = 107;
+constexpr int kIdIconSmall = 108;
+constexpr int kIdClassName = 109;
+
+class LauncherContext {
+public:
+    LauncherContext();
+    virtual ~LauncherContext();
+    LauncherContext(const LauncherContext&) = delete;
+    LauncherContext& operator=(const LauncherContext&) = delete;
+
+    int silent;
+    // Copy of "QM_VERSION"; null until CheckPlatform loads it.
+    char* productVersion;
+    // Temporary path followed by "QMInst"; set by CreateWorkFolder.
+    char workFolder[kPathSize];
+};
+
+// Sets silent from the command line after the program name.
+void ReadSwitches(LauncherContext& context, const char* commandLine);
+
+// Loads productVersion and refuses Windows NT below 5.0 unless the "NT"
+// resource says "Yes". 1: go on; 0: stop (after the refusal's box).
+int CheckPlatform(LauncherContext& context);

@@ -1,0 +1,45 @@
+// Entry point of the package QMv30: platform check, status window, then the
+// eight steps in a fixed order. A step that meets a fatal condition shows its
+// box and raises the integer 1: exit code 1, the working folder stays.
+#include <windows.h>
+
+#include "EarlierInstallations.h"
+#include "LauncherContext.h"
+#include "Payload.h"
+#include "StatusWindow.h"
+#include "WorkFolder.h"
+
+namespace {
+
+void RunSteps(LauncherContext& context)
+{
+    CloseRunningApplication();
+    CheckInstalledVersion(context);
+    CreateWorkFolder(context);
+    WriteResourceFile(context, "ZQMFILE", kIdPackedLibrary, "Cab.zqm");
+    InstallCabinetLibrary(context, "Cab.zqm");
+    WriteResourceFile(context, "CABFILE", kIdCabinet, "QuillMapper.cab");
+    ExtractPackage(context, "QuillMapper.cab");
+    RunSetup(context);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
+    LauncherContext context;
+    ReadSwitches(context, commandLine);
+    if (!CheckPlatform(context))
+        return 0;
+    LoadStringA(instance, kIdTitle, windowTitle, kStringSize);
+    LoadStringA(instance, kIdClassName, windowClassName, kStringSize);
+    RegisterStatusClass(instance);
+    if (!CreateStatusWindow(instance, showCommand))
+        return 0;
+    try {
+        RunSteps(context);
+    } catch (int) {
+        return 1;
+    }
+    return 0;
+}

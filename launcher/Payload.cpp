@@ -1,0 +1,152 @@
+#include "Payload.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "Bounded.h"
+#include "Handle.h"
+#include "LauncherContext.h"
+#include "PackedFile.h"
+#include "Report.h"
+#include "StopRun.h"
+#include "SystemLibrary.h"
+
+namespace {
+
+const char kLibraryFileName[] = "Cabinet.dll";
+
+using Bytes = std::unique_ptr<unsigned char[]>;
+
+HANDLE OpenForReadWrite(const char* fileName, DWORD disposition)
+{
+    return CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Reads exactly count bytes; a file that ends early is a damaged one.
+void ReadPacked(const FileHandle& file, void* buffer, DWORD count)
+{
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), buffer, count, &read, nullptr))
+        StopWithSystemError(GetLastError());
+    if (read != count)
+        StopWithMessage("Extraction Error", "Corrupted File");
+}
+
+Bytes NewBytes(DWORD count)
+{
+    Bytes block(new (std::nothrow) unsigned char[count ? count : 1]);
+    if (!block)
+        StopWithSystemError(ERROR_NOT_ENOUGH_MEMORY);
+    return block;
+}
+
+// Reads the packed file and unpacks its stream; *length receives the number
+// of bytes produced.
+Bytes UnpackLibrary(const char* packedFileName, uLongf* length)
+{
+    FileHandle packed(OpenForReadWrite(packedFileName, OPEN_EXISTING));
+    if (!packed)
+        StopUnlessAlreadyExists();
+    const DWORD total = GetFileSize(packed.Get(), nullptr);
+    unsigned char headerBytes[kPackedHeaderSize] = {};
+    if (total >= sizeof(headerBytes))
+        ReadPacked(packed, headerBytes, sizeof(headerBytes));
+    PackedFileHeader header;
+    if (!ReadPackedFileHeader(headerBytes, total, &header))
+        StopWithMessage("Extraction Error", "Corrupted File");
+    Bytes stream = NewBytes(header.streamSize);
+    ReadPacked(packed, stream.get(), header.streamSize);
+    Bytes library = NewBytes(header.unpackedSize);
+    *length = header.unpackedSize;
+    if (uncompress(library.get(), length, stream.get(), header.streamSize) != Z_OK)
+        StopWithMessage("Extraction Error", "Corrupted File");
+    return library;
+}
+
+// Writes the working-folder copy; a copy that already exists is left as is.
+void WriteWorkingCopy(const unsigned char* library, DWORD length)
+{
+    FileHandle copy(OpenForReadWrite(kLibraryFileName, CREATE_NEW));
+    if (!copy) {
+        StopUnlessAlreadyExists();
+        return;
+    }
+    DWORD written = 0;
+    if (!WriteFile(copy.Get(), library, length, &written, nullptr))
+        StopUnlessAlreadyExists();
+}
+
+void CopyIntoSystemFolder()
+{
+    char systemFolder[kPathSize];
+    const UINT length = GetSystemDirectoryA(systemFolder, kPathSize);
+    // Without the folder the copy would go to the root of the current drive.
+    if (length == 0)
+        StopWithSystemError(GetLastError());
+    char target[kPathSize];
+    if (length >= kPathSize || !FormatBounded(target, sizeof(target), "%s\\%s", systemFolder, kLibraryFileName))
+        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
+    if (!CopyFileA(kLibraryFileName, target, TRUE))
+        StopUnlessAlreadyExists();
+}
+
+}  // namespace
+
+int LoadResourceText(const char* type, WORD id, char** text, DWORD* length)
+{
+    *length = 0;
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+    if (!found)
+        return 0;
+    const DWORD size = SizeofResource(module, found);
+    const void* bytes = LockResource(LoadResource(module, found));
+    if (!bytes)
+        return 0;
+    char* copy = new (std::nothrow) char[size + 1];
+    if (!copy) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    std::memcpy(copy, bytes, size);
+    copy[size] = '\0';
+    *text = copy;
+    *length = size;
+    return 1;
+}
+
+void WriteResourceFile(LauncherContext&, const char* type, WORD id, const char* fileName)
+{
+    char* data = nullptr;
+    DWORD length = 0;
+    // A package without its payload has nothing to install.
+    if (!LoadResourceText(type, id, &data, &length))
+        StopWithSystemError(GetLastError());
+    std::unique_ptr<char[]> owned(data);
+    FileHandle file(OpenForReadWrite(fileName, CREATE_ALWAYS));
+    if (!file)
+        StopUnlessAlreadyExists();
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), data, length, &written, nullptr))
+        StopUnlessAlreadyExists();
+}
+
+void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
+{
+    // Only the system folder counts: a Cabinet.dll planted beside the package
+    // or in the current folder must never be run. A library that loads stays
+    // loaded for the rest of the run.
+    if (LoadSystemLibrary("CABINET"))
+        return;
+    uLongf length = 0;
+    Bytes library = UnpackLibrary(packedFileName, &length);
+    WriteWorkingCopy(library.get(), length);
+    library.reset();
+    CopyIntoSystemFolder();
+    if (!DeleteFileA(kLibraryFileName))
+        ShowSystemError("Clean Up Error", GetLastError());
+}

@@ -1,0 +1,22 @@
+// The package's payload: its own resources read into memory or written out as
+// files of the working folder, and the platform's cabinet library unpacked
+// from the packed-file resource when the platform cannot load its own.
+#pragma once
+#include <windows.h>
+
+class LauncherContext;
+
+// Copies the custom resource (type name, numeric id) of the program into a new
+// block of length + 1 bytes, NUL-terminated, owned by the caller (delete[]).
+// 0 when the resource is missing or memory runs out: length is then 0, text
+// untouched, and the last error says why.
+int LoadResourceText(const char* type, WORD id, char** text, DWORD* length);
+
+// Writes the resource as fileName (replacing an existing file); stops the run
+// with the platform's text when that fails or the resource is missing.
+void WriteResourceFile(LauncherContext& context, const char* type, WORD id, const char* fileName);
+
+// When the platform's cabinet library does not load from the system folder:
+// unpacks "Cabinet.dll" from packedFileName (current folder) and copies it
+// into the system folder, where it stays. Stops the run on failure.
+void InstallCabinetLibrary(LauncherContext& context, const char* packedFileName);

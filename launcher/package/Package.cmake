@@ -1,0 +1,77 @@
+# How a package is made: the product cabinet (gcab, fixed time stamps so that
+# it is byte-identical from build to build), the packed copy of the cabinet
+# library (Wine's own cabinet.dll, stripped, zlib level 9), and the launcher
+# program that carries both in its resources. Tests make variants of the
+# package with the same functions.
+
+set(QM_WINE_CABINET_DLL /usr/lib/i386-linux-gnu/wine/i386-windows/cabinet.dll
+    CACHE FILEPATH "Wine's i386 cabinet.dll (package wine32, LGPL 2.1+), packed into the package")
+find_program(QM_GCAB gcab REQUIRED)
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+
+set(QM_LAUNCHER_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+set(QM_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package)
+file(MAKE_DIRECTORY ${QM_PACKAGE_DIR})
+# Every file in a cabinet is stamped 2004-06-01 12:00:00, read as local time
+# by the extractor; gcab runs in UTC so the stamp does not depend on the
+# machine's time zone.
+set(QM_CABINET_STAMP 200406011200.00)
+
+file(WRITE ${QM_PACKAGE_DIR}/version.txt "3.00.005.02")
+file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
+
+set(QM_PACKED_LIBRARY ${QM_PACKAGE_DIR}/Cab.zqm)
+add_custom_command(
+  OUTPUT ${QM_PACKED_LIBRARY}
+  COMMAND ${CMAKE_STRIP} -o ${QM_PACKAGE_DIR}/Cabinet.dll ${QM_WINE_CABINET_DLL}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_file.py Cabinet.dll ${QM_PACKAGE_DIR}/Cabinet.dll
+          ${QM_PACKED_LIBRARY}
+  DEPENDS ${QM_WINE_CABINET_DLL} ${CMAKE_CURRENT_LIST_DIR}/pack_file.py
+  COMMENT "Packing Cabinet.dll")
+add_custom_target(qm_packed_library DEPENDS ${QM_PACKED_LIBRARY})
+
+# qm_package_cabinet(OUTPUT cab SETUP file APPLICATION file PAGE file
+#                    DEPENDS targets...): a cabinet with the three files at top
+# level as "qmap_default.htm", "QuillMapper.exe" and "Setup.exe".
+function(qm_package_cabinet)
+  cmake_parse_arguments(ARG "" "OUTPUT;SETUP;APPLICATION;PAGE" "DEPENDS" ${ARGN})
+  set(stage ${ARG_OUTPUT}.files)
+  set(files qmap_default.htm QuillMapper.exe Setup.exe)
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_PAGE} ${stage}/qmap_default.htm
+    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_APPLICATION} ${stage}/QuillMapper.exe
+    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_SETUP} ${stage}/Setup.exe
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC touch -t ${QM_CABINET_STAMP} ${files}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${ARG_OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC ${QM_GCAB} --create --nopath --zip
+            ${ARG_OUTPUT} ${files}
+    DEPENDS ${ARG_PAGE} ${ARG_DEPENDS}
+    COMMENT "Making the cabinet ${ARG_OUTPUT}")
+endfunction()
+
+# qm_launcher_package(NAME target CABINET cab [FIXTURE]): the launcher program
+# carrying cab and the packed cabinet library; in dist/, or in fixtures/ for a
+# test variant.
+function(qm_launcher_package)
+  cmake_parse_arguments(ARG "FIXTURE" "NAME;CABINET" "" ${ARGN})
+  set(QM_PACKAGE_CABINET ${ARG_CABINET})
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.rc)
+  configure_file(${QM_LAUNCHER_DIR}/res/QMv30.rc.in ${script} @ONLY)
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${ARG_CABINET};${QM_PACKED_LIBRARY}")
+  set(sources ${QM_LAUNCHER_DIR}/Main.cpp ${script} ${ARG_CABINET})
+  if(ARG_FIXTURE)
+    # Built like the shipped program, so that tests see its behaviour.
+    qm_fixture(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
+    target_compile_options(${ARG_NAME} PRIVATE ${QM_PROGRAM_COMPILE_OPTIONS})
+    target_link_options(${ARG_NAME} PRIVATE ${QM_PROGRAM_LINK_OPTIONS})
+  else()
+    qm_program(${ARG_NAME} ${sources})
+  endif()
+  # A step that fails raises an integer that the main routine catches.
+  target_compile_options(${ARG_NAME} PRIVATE -fexceptions)
+  target_link_libraries(${ARG_NAME} PRIVATE launcher_parts)
+  add_dependencies(${ARG_NAME} qm_packed_library)
+endfunction()
