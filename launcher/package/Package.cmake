@@ -9,18 +9,21 @@ set(QM_WINE_CABINET_DLL /usr/lib/i386-linux-gnu/wine/i386-windows/cabinet.dll
 find_program(QM_GCAB gcab REQUIRED)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 
-set(QM_LAUNCHER_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
-set(QM_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package)
+# The functions below are also called from the tests' folders: what they
+# need lives in the cache.
+get_filename_component(launcher_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(QM_LAUNCHER_DIR ${launcher_dir} CACHE INTERNAL "")
+set(QM_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package CACHE INTERNAL "")
 file(MAKE_DIRECTORY ${QM_PACKAGE_DIR})
 # Every file in a cabinet is stamped 2004-06-01 12:00:00, read as local time
 # by the extractor; gcab runs in UTC so the stamp does not depend on the
 # machine's time zone.
-set(QM_CABINET_STAMP 200406011200.00)
+set(QM_CABINET_STAMP 200406011200.00 CACHE INTERNAL "")
 
 file(WRITE ${QM_PACKAGE_DIR}/version.txt "3.00.005.02")
 file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
 
-set(QM_PACKED_LIBRARY ${QM_PACKAGE_DIR}/Cab.zqm)
+set(QM_PACKED_LIBRARY ${QM_PACKAGE_DIR}/Cab.zqm CACHE INTERNAL "")
 add_custom_command(
   OUTPUT ${QM_PACKED_LIBRARY}
   COMMAND ${CMAKE_STRIP} -o ${QM_PACKAGE_DIR}/Cabinet.dll ${QM_WINE_CABINET_DLL}

@@ -1,0 +1,164 @@
+// What the launcher does about earlier installations before it unpacks: the
+// version gate and the silent uninstall of the installed version, older
+// releases' uninstallers, and a running application.
+#include <gtest/gtest.h>
+
+#include "LauncherBench.h"
+
+using bench::BoxRecorder;
+using launcher::RecordedRuns;
+using launcher::RecorderPackage;
+using launcher::RunPackage;
+using launcher::WorkFolder;
+
+namespace {
+
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const char kRunLog[] = "C:\\launcher-runs.txt";
+
+std::string Recorder(const std::string& arguments)
+{
+    return bench::FixturePath("CommandRecorder.exe") + " " + arguments;
+}
+
+std::string SetupCommand()
+{
+    return WorkFolder() + "\\Setup.exe";
+}
+
+std::string UninstallEntry(const std::string& name)
+{
+    return std::string(kUninstallRoot) + "\\" + name;
+}
+
+std::vector<std::string> Commands()
+{
+    std::vector<std::string> commands;
+    for (const auto& run : RecordedRuns())
+        commands.push_back(run.command);
+    return commands;
+}
+
+}  // namespace
+
+TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSilently)
+{
+    const std::string installedFolder = "C:\\QuillMapper Old";
+    ASSERT_TRUE(bench::MakeFolders(installedFolder));
+    const std::string uninstall = Recorder("{DELAY} uninstall");
+    const struct {
+        const char* name;
+        const char* installed;
+        bool withFolder;
+        bool refused;
+        bool uninstalled;
+    } cases[] = {
+        {"same version", "3.00.005.02", true, false, true},
+        {"older version", "2.06.001", true, false, true},
+        {"newer version", "3.00.006", true, true, false},
+        {"older version without folder", "2.06.001", false, false, false},
+        {"newer version without folder", "3.00.006", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bench::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobals);
+        DeleteFileA(kRunLog);
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", c.installed));
+        // Written as the setup program spells it; the launcher asks for "Basicdir".
+        if (c.withFolder) {
+            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", installedFolder));
+        }
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry("QuillMapper"), "UninstallString",
+                                          uninstall));
+
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        ASSERT_TRUE(run.finished);
+        const auto runs = RecordedRuns();
+        if (c.refused) {
+            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ(std::vector<std::string>{"QuillMapper Install | The current version of QuillMappper is newer "
+                                               "then the one you are trying to install.\nUse \"Add-Remove "
+                                               "Program\" to manualy uninstall the current version and try again"},
+                      boxes.Summary());
+            EXPECT_TRUE(runs.empty());
+            EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+            continue;
+        }
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_TRUE(boxes.Summary().empty());
+        if (!c.uninstalled) {
+            EXPECT_EQ(std::vector<std::string>{SetupCommand()}, Commands());
+            continue;
+        }
+        // The uninstaller sleeps before it records: a launcher that did not
+        // wait would have started the setup program first.
+        ASSERT_EQ(2u, runs.size());
+        EXPECT_EQ(uninstall + " [SW]{SILENT}", runs[0].command);
+        EXPECT_EQ(installedFolder, runs[0].folder);
+        EXPECT_EQ(SetupCommand(), runs[1].command);
+    }
+}
+
+TEST(EarlierInstallations, UninstallersOfListedOlderReleasesRunOneAfterAnother)
+{
+    const struct {
+        const char* key;
+        const char* displayName;
+        std::string command;
+    } entries[] = {
+        {"QuillMapper 3.00.001", "QuillMapper 3.00.001",
+         Recorder("{DELAY} C:\\WINDOWS\\UNWISE.EXE C:\\QM\\INSTALL.LOG")},
+        {"QuillMapper 2.06", "QuillMapper 2.06.003", Recorder("{DELAY} old-2.06")},
+        {"QuillMapper Pro", "QuillMapper Pro 3.00.001", Recorder("pro-edition")},
+        {"QuillMapper 3.00.005", "QuillMapper 3.00.005", Recorder("not-listed")},
+        {"Other 2.06", "Other 2.06.001", Recorder("other-product")},
+    };
+    for (const auto& entry : entries) {
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "DisplayName",
+                                          entry.displayName));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "UninstallString",
+                                          entry.command));
+    }
+
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_TRUE(boxes.Summary().empty());
+    auto commands = Commands();
+    ASSERT_EQ(3u, commands.size());
+    EXPECT_EQ(SetupCommand(), commands.back());
+    commands.pop_back();
+    std::sort(commands.begin(), commands.end());
+    EXPECT_EQ((std::vector<std::string>{Recorder("{DELAY} C:\\WINDOWS\\UNWISE.EXE /S C:\\QM\\INSTALL.LOG"),
+                                        Recorder("{DELAY} old-2.06")}),
+              commands);
+}
+
+TEST(EarlierInstallations, RunningApplicationIsAskedToClose)
+{
+    HANDLE application = bench::StartProcess(bench::DistPath("QuillMapper.exe"));
+    ASSERT_NE(nullptr, application);
+    const bool running = bench::WaitUntil(
+        [] {
+            HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "Quill is Running");
+            const bool signalled = event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+            if (event)
+                CloseHandle(event);
+            return signalled;
+        },
+        10000);
+
+    const auto run = running ? RunPackage(RecorderPackage()) : bench::ProcessResult();
+    const bool closed = WaitForSingleObject(application, 10000) == WAIT_OBJECT_0;
+    if (!closed)
+        TerminateProcess(application, 1);
+    CloseHandle(application);
+    ASSERT_TRUE(running);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(std::vector<std::string>{SetupCommand()}, Commands());
+}

@@ -1,0 +1,120 @@
+#include "LauncherBench.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace launcher {
+
+namespace {
+
+const char kRunLog[] = "C:\\launcher-runs.txt";
+const char kVariantFolder[] = "C:\\variant";
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    if (text.empty())
+        return parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+}  // namespace
+
+std::vector<RecordedRun> RecordedRuns()
+{
+    std::vector<RecordedRun> runs;
+    std::istringstream log(bench::ReadFileBytes(kRunLog));
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line == "run") {
+            runs.emplace_back();
+            continue;
+        }
+        if (runs.empty())
+            continue;
+        RecordedRun& run = runs.back();
+        const size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
+        if (key == "command")
+            run.command = value;
+        else if (key == "folder")
+            run.folder = value;
+        else if (key == "files") {
+            run.files = Split(value, '|');
+            std::sort(run.files.begin(), run.files.end());
+        } else if (key == "window")
+            run.window = value;
+    }
+    return runs;
+}
+
+std::string RecorderPackage()
+{
+    return bench::FixturePath("QMv30Recorder.exe");
+}
+
+std::string WorkFolder()
+{
+    return bench::TempFolder() + "\\QMInst";
+}
+
+bench::ProcessResult RunPackage(const std::string& package, const std::string& arguments)
+{
+    return bench::RunProcess(package + (arguments.empty() ? "" : " " + arguments), "", 60000);
+}
+
+std::string ResourceBytes(const std::string& program, const char* type, WORD id)
+{
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module)
+        return "";
+    std::string bytes;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+    if (found) {
+        const char* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+        bytes.assign(data, SizeofResource(module, found));
+    }
+    FreeLibrary(module);
+    return bytes;
+}
+
+std::string PatchedPackage(const std::string& package, const char* type, WORD id, const std::string& bytes)
+{
+    bench::MakeFolders(kVariantFolder);
+    const std::string copy = std::string(kVariantFolder) + "\\QMv30.exe";
+    if (!bench::CopyFileTo(package, copy))
+        return "";
+    HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
+    if (!update)
+        return "";
+    std::string data = bytes;
+    const BOOL replaced = UpdateResourceA(update, type, MAKEINTRESOURCEA(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                          data.empty() ? nullptr : &data[0], static_cast<DWORD>(data.size()));
+    if (!EndUpdateResourceA(update, !replaced) || !replaced)
+        return "";
+    return copy;
+}
+
+bool RemovePlatformCabinet()
+{
+    return DeleteFileA((bench::SystemFolder() + "\\cabinet.dll").c_str()) != FALSE;
+}
+
+std::string SystemText(DWORD code)
+{
+    char text[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof(text), nullptr);
+    return text;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace launcher

@@ -1,0 +1,365 @@
+// The package launcher run for real under Wine: what it hands to the setup
+// program, its status window, the platform check, the payload and its
+// damaged variants, the working folder and its clean-up.
+#include <gtest/gtest.h>
+
+#include <shlobj.h>
+
+#include "LauncherBench.h"
+
+using bench::BoxRecorder;
+using launcher::RecordedRuns;
+using launcher::RecorderPackage;
+using launcher::RunPackage;
+using launcher::WorkFolder;
+
+namespace {
+
+const std::vector<std::string> kNoBoxes;
+const char kRunLog[] = "C:\\launcher-runs.txt";
+
+// What the working folder holds while the setup program runs.
+const std::vector<std::string> kWorkFiles = {"Cab.zqm", "QuillMapper.cab", "QuillMapper.exe", "Setup.exe",
+                                             "qmap_default.htm"};
+
+std::string SetupCommand(const std::string& suffix = "")
+{
+    return WorkFolder() + "\\Setup.exe" + suffix;
+}
+
+std::string PlatformCabinet()
+{
+    return bench::SystemFolder() + "\\cabinet.dll";
+}
+
+void ForgetRuns()
+{
+    DeleteFileA(kRunLog);
+}
+
+// Splits the recorded status window "title|l,t,r,b|visible|style".
+struct StatusWindow {
+    std::string title;
+    RECT rect = {};
+    bool visible = false;
+    unsigned long style = 0;
+};
+
+StatusWindow ParseWindow(const std::string& record)
+{
+    StatusWindow window;
+    char title[256] = {};
+    int visible = 0;
+    if (sscanf(record.c_str(), "%255[^|]|%ld,%ld,%ld,%ld|%d|%lx", title, &window.rect.left, &window.rect.top,
+               &window.rect.right, &window.rect.bottom, &visible, &window.style) == 7) {
+        window.title = title;
+        window.visible = visible != 0;
+    }
+    return window;
+}
+
+}  // namespace
+
+TEST(LauncherRun, HandsWorkFolderToSetupUnderStatusWindowThenRemovesIt)
+{
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+
+    const auto runs = RecordedRuns();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_EQ(SetupCommand(), runs[0].command);
+    EXPECT_EQ(WorkFolder(), runs[0].folder);
+    EXPECT_EQ(kWorkFiles, runs[0].files) << "the platform library loads, so no Cabinet.dll is written";
+
+    // 200 x 100, centred on the 1024 x 768 desktop, a caption without system menu.
+    const StatusWindow window = ParseWindow(runs[0].window);
+    EXPECT_EQ("QuillMapper Version 3.0", window.title);
+    EXPECT_EQ(412, window.rect.left);
+    EXPECT_EQ(334, window.rect.top);
+    EXPECT_EQ(200, window.rect.right - window.rect.left);
+    EXPECT_EQ(100, window.rect.bottom - window.rect.top);
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(static_cast<unsigned long>(WS_POPUP | WS_CAPTION), window.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU));
+
+    EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+}
+
+TEST(LauncherRun, SilentSwitchReachesSetupOnlyAfterSectionMarker)
+{
+    const struct {
+        const char* arguments;
+        const char* setupSuffix;
+    } cases[] = {
+        {"[SW]{SILENT}", " [SW]{SILENT}"},
+        {"x [SW] y {SILENT}", " [SW]{SILENT}"},
+        {"{SILENT}[SW]", ""},
+        {"[sw]{silent}", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        ForgetRuns();
+        const auto run = RunPackage(RecorderPackage(), c.arguments);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        const auto runs = RecordedRuns();
+        ASSERT_EQ(1u, runs.size());
+        EXPECT_EQ(SetupCommand(c.setupSuffix), runs[0].command);
+    }
+}
+
+TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
+{
+    const std::string allowing = launcher::PatchedPackage(RecorderPackage(), "NT", 137, "Yes");
+    ASSERT_FALSE(allowing.empty());
+    const struct {
+        const char* version;
+        std::string package;
+        bool refused;
+    } cases[] = {
+        {"nt40", RecorderPackage(), true},
+        {"nt40", allowing, false},
+        {"win2k", RecorderPackage(), false},
+        {"win98", RecorderPackage(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + (c.package == allowing ? " with NT allowed" : ""));
+        ASSERT_TRUE(bench::SetWindowsVersion(c.version));
+        ForgetRuns();
+        BoxRecorder boxes;
+        const auto run = RunPackage(c.package);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        if (!c.refused) {
+            EXPECT_EQ(kNoBoxes, boxes.Summary());
+            EXPECT_EQ(1u, RecordedRuns().size());
+            continue;
+        }
+        const auto seen = boxes.Boxes();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ("Installation Error | This version of QuillMapper does not run on windows NT\nInstallation will abort",
+                  seen[0].Describe());
+        EXPECT_FALSE(seen[0].hasOwner);
+        EXPECT_FALSE(seen[0].hasIcon);
+        EXPECT_EQ(std::vector<int>{IDOK}, seen[0].buttons);
+        for (const auto& window : seen[0].processWindows)
+            EXPECT_NE("QMv30", window.className) << "no status window before the check passes";
+        EXPECT_TRUE(RecordedRuns().empty());
+        EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+    }
+}
+
+TEST(LauncherWorkFolder, LeftoverFolderIsReusedAndRemovedWithOldContent)
+{
+    const std::string folder = WorkFolder();
+    ASSERT_TRUE(bench::MakeFolders(folder + "\\old\\deeper"));
+    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old.txt", "left over"));
+    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old\\deeper\\file.txt", "left over"));
+    // Stale payload files of a broken run are replaced, not reused.
+    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\QuillMapper.cab", "stale"));
+    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\Cab.zqm", "stale"));
+
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    const auto runs = RecordedRuns();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_TRUE(launcher::Contains(runs[0].files, "old.txt"));
+    EXPECT_TRUE(launcher::Contains(runs[0].files, "old"));
+    EXPECT_FALSE(bench::FolderExists(folder));
+}
+
+TEST(LauncherWorkFolder, FileStillInUseStaysWithItsFolderWithoutMessage)
+{
+    const std::string folder = WorkFolder();
+    const std::string lockedFile = folder + "\\locked.txt";
+    ASSERT_TRUE(bench::MakeFolders(folder));
+    ASSERT_TRUE(bench::WriteFileBytes(lockedFile, "in use"));
+    // Readable and writable by others, but not deletable.
+    HANDLE held = CreateFileA(lockedFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    CloseHandle(held);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    EXPECT_EQ(1u, RecordedRuns().size());
+    EXPECT_EQ(std::vector<std::string>{"locked.txt"}, bench::ListFolder(folder));
+}
+
+TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
+{
+    char startFolder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, startFolder);
+    const auto before = bench::ListFolder(startFolder);
+    // A 255-character temporary folder leaves no room for "\QMInst"; one of
+    // 252 characters gives a 259-character working folder that cannot become
+    // the current folder. Either way nothing may be unpacked elsewhere.
+    for (const size_t length : {size_t{255}, size_t{252}}) {
+        SCOPED_TRACE(length);
+        std::string temp = "C:\\t";
+        while (temp.size() + 51 <= length)
+            temp += "\\" + std::string(50, 'x');
+        temp += "\\" + std::string(length - temp.size() - 1, 'y');
+        ASSERT_EQ(length, temp.size());
+        ASSERT_TRUE(bench::MakeFolders(temp));
+        SetEnvironmentVariableA("TMP", temp.c_str());
+        SetEnvironmentVariableA("TEMP", temp.c_str());
+
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        SetEnvironmentVariableA("TMP", nullptr);
+        SetEnvironmentVariableA("TEMP", nullptr);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(1u, run.exitCode);
+        const auto seen = boxes.Boxes();
+        ASSERT_EQ(1u, seen.size());
+        EXPECT_EQ("Extraction Error", seen[0].caption);
+        if (length == 255) {
+            EXPECT_EQ(launcher::SystemText(ERROR_FILENAME_EXCED_RANGE), seen[0].text);
+        }
+        EXPECT_TRUE(RecordedRuns().empty());
+        EXPECT_EQ(before, bench::ListFolder(startFolder));
+    }
+}
+
+TEST(LauncherPayload, MissingPlatformLibraryIsUnpackedIntoSystemFolder)
+{
+    ASSERT_TRUE(launcher::RemovePlatformCabinet());
+    const std::string packed = launcher::ResourceBytes(RecorderPackage(), "ZQMFILE", 134);
+    ASSERT_GT(packed.size(), 15u);
+    EXPECT_EQ("Cabinet.dll", packed.substr(0, 11));
+    EXPECT_EQ("\x78\xDA", packed.substr(15, 2)) << "zlib level 9";
+    const unsigned char* size = reinterpret_cast<const unsigned char*>(packed.data()) + 11;
+    const size_t unpackedSize = size[0] | size[1] << 8 | size[2] << 16 | size[3] << 24;
+
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    const auto runs = RecordedRuns();
+    ASSERT_EQ(1u, runs.size()) << "the unpacked library extracted the product cabinet";
+    EXPECT_EQ(kWorkFiles, runs[0].files) << "the working-folder copy of Cabinet.dll is gone";
+    const std::string installed = bench::ReadFileBytes(PlatformCabinet());
+    EXPECT_EQ(unpackedSize, installed.size());
+    EXPECT_EQ("MZ", installed.substr(0, 2));
+}
+
+TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
+{
+    ASSERT_TRUE(launcher::RemovePlatformCabinet());
+    // Let the platform search like Windows does, program folder first.
+    ASSERT_TRUE(bench::SetDllOverride("cabinet", "n,b"));
+    const std::string folder = "C:\\downloads";
+    ASSERT_TRUE(bench::MakeFolders(folder));
+    ASSERT_TRUE(bench::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedCabinet.dll"), folder + "\\Cabinet.dll"));
+
+    BoxRecorder boxes;
+    const auto run = bench::RunProcess(folder + "\\QMv30.exe", folder, 60000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    EXPECT_FALSE(bench::FileExists("C:\\planted-cabinet.txt"));
+    EXPECT_TRUE(bench::FileExists(PlatformCabinet())) << "the packed library was installed instead";
+    EXPECT_EQ(1u, RecordedRuns().size());
+}
+
+TEST(LauncherPayload, LeftoverCabinetDllInWorkFolderStopsUnpacking)
+{
+    ASSERT_TRUE(launcher::RemovePlatformCabinet());
+    ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
+    ASSERT_TRUE(bench::WriteFileBytes(WorkFolder() + "\\Cabinet.dll", "left by a broken run"));
+
+    BoxRecorder boxes;
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_FILE_EXISTS)},
+              boxes.Summary());
+    EXPECT_TRUE(RecordedRuns().empty());
+    EXPECT_FALSE(bench::FileExists(PlatformCabinet()));
+    EXPECT_TRUE(bench::FileExists(WorkFolder() + "\\Cab.zqm")) << "a stopped run leaves the working folder";
+}
+
+TEST(LauncherPayload, DamagedPackedLibraryIsReportedAsCorruptedFile)
+{
+    ASSERT_TRUE(launcher::RemovePlatformCabinet());
+    const std::string packed = launcher::ResourceBytes(RecorderPackage(), "ZQMFILE", 134);
+    ASSERT_GT(packed.size(), 1000u);
+    std::string flipped = packed;
+    flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x55);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"byte changed in the stream", flipped},
+        {"stream cut short", packed.substr(0, packed.size() / 2)},
+        {"shorter than the header", packed.substr(0, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = launcher::PatchedPackage(RecorderPackage(), "ZQMFILE", 134, c.bytes);
+        ASSERT_FALSE(package.empty());
+        BoxRecorder boxes;
+        const auto run = RunPackage(package);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(std::vector<std::string>{"Extraction Error | Corrupted File"}, boxes.Summary());
+        EXPECT_TRUE(RecordedRuns().empty());
+        EXPECT_FALSE(bench::FileExists(PlatformCabinet()));
+    }
+}
+
+TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
+{
+    const std::string cabinet = launcher::ResourceBytes(RecorderPackage(), "CABFILE", 132);
+    ASSERT_GT(cabinet.size(), 1000u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"data cut short", cabinet.substr(0, cabinet.size() / 2),
+         {"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}},
+        {"not a cabinet", std::string(2000, 'x'), {"Extraction Error | Corrupted Cabinet"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = launcher::PatchedPackage(RecorderPackage(), "CABFILE", 132, c.bytes);
+        ASSERT_FALSE(package.empty());
+        BoxRecorder boxes;
+        const auto run = RunPackage(package);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(c.boxes, boxes.Summary());
+        EXPECT_TRUE(RecordedRuns().empty());
+        EXPECT_TRUE(bench::FolderExists(WorkFolder()));
+    }
+}
+
+// Passes once the setup program installs (its install mode is being built).
+TEST(LauncherInstall, RealPackageInstallsProductSilently)
+{
+    BoxRecorder boxes;
+    const auto run = RunPackage(bench::DistPath("QMv30.exe"), "[SW]{SILENT}");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+    const std::string installDir = bench::SpecialFolder(CSIDL_PROGRAM_FILES) + "\\Corvane\\QuillMapper";
+    EXPECT_TRUE(bench::FileExists(installDir + "\\QuillMapper.exe")) << installDir;
+    EXPECT_TRUE(bench::FileExists(installDir + "\\Setup.exe"));
+    EXPECT_TRUE(bench::FileExists(installDir + "\\qmap_default.htm"));
+    std::string version;
+    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals", "BasicVer",
+                                     &version));
+    EXPECT_EQ("3.00.005.02", version);
+}
