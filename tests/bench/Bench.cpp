@@ -27,6 +27,7 @@ struct BoxRecorder::State {
     std::vector<MessageBoxRecord> boxes;
     std::map<HWND, DWORD> pressed;  // box -> tick of the last OK press
     std::atomic<bool> stop{false};
+    bool includeOwnProcess = false;
     std::thread watcher;
 };
 
@@ -120,7 +121,8 @@ static BOOL CALLBACK FindBoxes(HWND window, LPARAM param)
     auto* scan = reinterpret_cast<Scan*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == GetCurrentProcessId() || !IsWindowVisible(window) || ClassName(window) != "#32770")
+    if ((owner == GetCurrentProcessId() && !scan->state->includeOwnProcess) || !IsWindowVisible(window) ||
+        ClassName(window) != "#32770")
         return TRUE;
     scan->present.push_back(window);
     std::unique_lock<std::mutex> lock(scan->state->mutex);
@@ -143,9 +145,10 @@ static BOOL CALLBACK FindBoxes(HWND window, LPARAM param)
     return TRUE;
 }
 
-BoxRecorder::BoxRecorder() : state_(new State)
+BoxRecorder::BoxRecorder(bool includeOwnProcess) : state_(new State)
 {
     State* state = state_;
+    state->includeOwnProcess = includeOwnProcess;
     state->watcher = std::thread([state] {
         while (!state->stop) {
             Scan scan{state, {}};

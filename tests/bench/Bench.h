@@ -32,10 +32,12 @@ struct MessageBoxRecord {
 };
 
 // Watches the desktop from a thread of its own, records every message box
-// (class "#32770") of other processes and presses its OK button.
+// (class "#32770") of other processes and presses its OK button. With
+// includeOwnProcess, also the boxes that code under test shows in the test's
+// own process (from a thread other than the recorder's).
 class BoxRecorder {
 public:
-    BoxRecorder();
+    explicit BoxRecorder(bool includeOwnProcess = false);
     ~BoxRecorder();
     BoxRecorder(const BoxRecorder&) = delete;
     BoxRecorder& operator=(const BoxRecorder&) = delete;
