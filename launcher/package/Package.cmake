@@ -15,10 +15,11 @@ get_filename_component(launcher_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(QM_LAUNCHER_DIR ${launcher_dir} CACHE INTERNAL "")
 set(QM_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package CACHE INTERNAL "")
 file(MAKE_DIRECTORY ${QM_PACKAGE_DIR})
-# Every file in a cabinet is stamped 2004-06-01 12:00:00, read as local time
-# by the extractor; gcab runs in UTC so the stamp does not depend on the
-# machine's time zone.
-set(QM_CABINET_STAMP 200406011200.00 CACHE INTERNAL "")
+# The one time stamp of the package's inputs, 2004-06-01 12:00:00 UTC: every
+# file in a cabinet carries it (gcab runs in UTC, so the stored local time does
+# not depend on the machine's time zone), and strip writes it into the PE
+# header of Cabinet.dll instead of the current time.
+set(QM_PACKAGE_EPOCH 1086091200 CACHE INTERNAL "")
 
 file(WRITE ${QM_PACKAGE_DIR}/version.txt "3.00.005.02")
 file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
@@ -26,7 +27,8 @@ file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
 set(QM_PACKED_LIBRARY ${QM_PACKAGE_DIR}/Cab.zqm CACHE INTERNAL "")
 add_custom_command(
   OUTPUT ${QM_PACKED_LIBRARY}
-  COMMAND ${CMAKE_STRIP} -o ${QM_PACKAGE_DIR}/Cabinet.dll ${QM_WINE_CABINET_DLL}
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QM_PACKAGE_EPOCH}
+          ${CMAKE_STRIP} -o ${QM_PACKAGE_DIR}/Cabinet.dll ${QM_WINE_CABINET_DLL}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_file.py Cabinet.dll ${QM_PACKAGE_DIR}/Cabinet.dll
           ${QM_PACKED_LIBRARY}
   DEPENDS ${QM_WINE_CABINET_DLL} ${CMAKE_CURRENT_LIST_DIR}/pack_file.py
@@ -47,7 +49,7 @@ function(qm_package_cabinet)
     COMMAND ${CMAKE_COMMAND} -E copy ${ARG_PAGE} ${stage}/qmap_default.htm
     COMMAND ${CMAKE_COMMAND} -E copy ${ARG_APPLICATION} ${stage}/QuillMapper.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${ARG_SETUP} ${stage}/Setup.exe
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC touch -t ${QM_CABINET_STAMP} ${files}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} touch -d @${QM_PACKAGE_EPOCH} ${files}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${ARG_OUTPUT}
     COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC ${QM_GCAB} --create --nopath --zip
             ${ARG_OUTPUT} ${files}
