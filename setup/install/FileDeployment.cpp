@@ -40,14 +40,15 @@ int FolderFound(const char* path)
 // installDir itself.
 int CreateInstallFolders(const char* installDir)
 {
+    // The parent is derived from the last backslash; a bare name has none.
     const char* lastSlash = std::strrchr(installDir, '\\');
     if (!lastSlash) {
         ShowSystemError(kDirectoryError, ERROR_INVALID_NAME);
         return 0;
     }
     char parent[kPathSize];
-    if (!FormatBounded(parent, sizeof(parent), "%.*s", static_cast<int>(lastSlash - installDir), installDir) ||
-        std::strlen(installDir) >= kPathSize) {
+    if (std::strlen(installDir) >= kPathSize ||
+        !FormatBounded(parent, sizeof(parent), "%.*s", static_cast<int>(lastSlash - installDir), installDir)) {
         ShowSystemError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
