@@ -194,6 +194,21 @@ TEST(LauncherWorkFolder, FileStillInUseStaysWithItsFolderWithoutMessage)
     EXPECT_EQ(std::vector<std::string>{"locked.txt"}, bench::ListFolder(folder));
 }
 
+TEST(LauncherWorkFolder, OnlyFirstHundredEntriesOfAFolderAreDeleted)
+{
+    const std::string folder = WorkFolder();
+    ASSERT_TRUE(bench::MakeFolders(folder));
+    for (int index = 0; index < 105; ++index)
+        ASSERT_TRUE(bench::WriteFileBytes(folder + "\\leftover" + std::to_string(index) + ".txt", "x"));
+
+    const auto run = RunPackage(RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    ASSERT_EQ(1u, RecordedRuns().size());
+    // 105 leftovers and the 5 payload files: 100 are deleted, the folder stays.
+    EXPECT_EQ(10u, bench::ListFolder(folder).size());
+}
+
 TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
 {
     char startFolder[MAX_PATH] = {};
@@ -273,21 +288,34 @@ TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
     EXPECT_EQ(1u, RecordedRuns().size());
 }
 
-TEST(LauncherPayload, LeftoverCabinetDllInWorkFolderStopsUnpacking)
+TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
 {
     ASSERT_TRUE(launcher::RemovePlatformCabinet());
-    ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
-    ASSERT_TRUE(bench::WriteFileBytes(WorkFolder() + "\\Cabinet.dll", "left by a broken run"));
+    // A leftover of a broken run in the working folder, or a file of that name
+    // in the system folder that does not load: both stay as they are.
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"in the working folder", WorkFolder() + "\\Cabinet.dll"},
+        {"in the system folder", PlatformCabinet()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
+        ASSERT_TRUE(bench::WriteFileBytes(c.path, "not a library"));
 
-    BoxRecorder boxes;
-    const auto run = RunPackage(RecorderPackage());
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(1u, run.exitCode);
-    EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_FILE_EXISTS)},
-              boxes.Summary());
-    EXPECT_TRUE(RecordedRuns().empty());
-    EXPECT_FALSE(bench::FileExists(PlatformCabinet()));
-    EXPECT_TRUE(bench::FileExists(WorkFolder() + "\\Cab.zqm")) << "a stopped run leaves the working folder";
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_FILE_EXISTS)},
+                  boxes.Summary());
+        EXPECT_TRUE(RecordedRuns().empty());
+        EXPECT_EQ("not a library", bench::ReadFileBytes(c.path));
+        EXPECT_TRUE(bench::FileExists(WorkFolder() + "\\Cab.zqm")) << "a stopped run leaves the working folder";
+        DeleteFileA(c.path.c_str());
+    }
 }
 
 TEST(LauncherPayload, DamagedPackedLibraryIsReportedAsCorruptedFile)
