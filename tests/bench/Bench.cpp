@@ -352,7 +352,10 @@ bool RegWriteBinary(HKEY root, const std::string& key, const std::string& value,
 
 bool RegDeleteTree(HKEY root, const std::string& key)
 {
-    return RegDeleteTreeA(root, key.c_str()) == ERROR_SUCCESS && RegDeleteKeyA(root, key.c_str()) == ERROR_SUCCESS;
+    // Wine's RegDeleteTreeA removes the key itself as well; Windows keeps it.
+    RegDeleteTreeA(root, key.c_str());
+    RegDeleteKeyA(root, key.c_str());
+    return !RegKeyExists(root, key);
 }
 
 bool SetWindowsVersion(const std::string& version)
