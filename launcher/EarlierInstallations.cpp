@@ -2,20 +2,18 @@
 
 #include <windows.h>
 
+#include "ApplicationSignals.h"
 #include "Bounded.h"
 #include "Handle.h"
 #include "LauncherContext.h"
 #include "OldReleases.h"
+#include "ProductRegistry.h"
 #include "Processes.h"
 #include "StopRun.h"
 #include "VersionCompare.h"
 
 namespace {
 
-const char kRunningEvent[] = "Quill is Running";
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
-const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const char kProductUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kNewerInstalled[] =
     "The current version of QuillMappper is newer then the one you are trying to install.\n"
     "Use \"Add-Remove Program\" to manualy uninstall the current version and try again";
@@ -52,10 +50,10 @@ bool ReadOldUninstallCommand(const char* entryName, char (&command)[kCommandSize
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, kUninstallAccess, entry.Out()) != ERROR_SUCCESS)
         return false;
     char displayName[kCommandSize];
-    if (!ReadText(entry.Get(), "DisplayName", displayName, sizeof(displayName)) || !IsOldRelease(displayName))
+    if (!ReadText(entry.Get(), kDisplayNameValue, displayName, sizeof(displayName)) || !IsOldRelease(displayName))
         return false;
     char uninstall[kCommandSize];
-    if (!ReadText(entry.Get(), "UninstallString", uninstall, sizeof(uninstall)))
+    if (!ReadText(entry.Get(), kUninstallStringValue, uninstall, sizeof(uninstall)))
         return false;
     return MakeOldUninstallSilent(uninstall, command, sizeof(command));
 }
@@ -68,7 +66,7 @@ bool GateInstalledVersion(const LauncherContext& context)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return true;
     char installed[kVersionSize];
-    if (!ReadText(globals.Get(), "BasicVer", installed, sizeof(installed)))
+    if (!ReadText(globals.Get(), kBasicVerValue, installed, sizeof(installed)))
         return false;
     // A package without its version reads as 0: it never replaces anything.
     if (CompareVersions(installed, context.productVersion) > 0) {
@@ -87,10 +85,10 @@ void UninstallInstalledVersion()
     char uninstall[kUninstallSize];
     {
         RegKey entry;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductUninstallKey, 0, kUninstallAccess, entry.Out()) !=
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, kUninstallAccess, entry.Out()) !=
             ERROR_SUCCESS)
             return;
-        if (!ReadText(entry.Get(), "UninstallString", uninstall, sizeof(uninstall)))
+        if (!ReadText(entry.Get(), kUninstallStringValue, uninstall, sizeof(uninstall)))
             return;
     }
     // The command buffer holds any stored command with the switch appended.
@@ -103,18 +101,13 @@ void UninstallInstalledVersion()
 
 void CloseRunningApplication()
 {
-    KernelHandle running(CreateEventA(nullptr, TRUE, FALSE, kRunningEvent));
-    if (!running || WaitForSingleObject(running.Get(), 0) != WAIT_OBJECT_0)
+    if (!IsApplicationRunning())
         return;
     RegKey globals;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return;
-    DWORD mainWindow = 0;
-    DWORD size = sizeof(mainWindow);
-    if (RegQueryValueExA(globals.Get(), "Main Frame hWnd", nullptr, nullptr, reinterpret_cast<BYTE*>(&mainWindow),
-                         &size) == ERROR_SUCCESS &&
-        mainWindow != 0)
-        PostMessageA(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(mainWindow)), WM_CLOSE, 0, 0);
+    if (HWND mainWindow = ReadMainFrameWindow(globals.Get()))
+        PostMessageA(mainWindow, WM_CLOSE, 0, 0);
 }
 
 void RemoveOldVersions()

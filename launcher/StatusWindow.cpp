@@ -1,5 +1,7 @@
 #include "StatusWindow.h"
 
+#include "StatusText.h"
+
 char windowTitle[kStringSize];
 char windowClassName[kStringSize];
 
@@ -7,22 +9,6 @@ namespace {
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
-
-void OnPaint(HWND window)
-{
-    PAINTSTRUCT paint;
-    HDC context = BeginPaint(window, &paint);
-    RECT client;
-    GetClientRect(window, &client);
-    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    SelectObject(context, face);
-    FillRect(context, &client, face);
-    SelectObject(context, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkColor(context, GetSysColor(COLOR_BTNFACE));
-    DrawTextA(context, "Extracting Files...", -1, &client, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
-    SelectObject(context, GetStockObject(NULL_BRUSH));
-    EndPaint(window, &paint);
-}
 
 }  // namespace
 
@@ -62,7 +48,7 @@ LRESULT CALLBACK StatusWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     switch (message) {
     case WM_PAINT:
-        OnPaint(window);
+        PaintStatusText(window, "Extracting Files...", DT_SINGLELINE | DT_VCENTER | DT_CENTER);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

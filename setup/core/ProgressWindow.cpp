@@ -2,6 +2,7 @@
 // mode; long steps repaint it synchronously through Refresh.
 #include "ProgressLayout.h"
 #include "SetupContext.h"
+#include "StatusText.h"
 
 namespace {
 
@@ -45,19 +46,8 @@ void SetupContext::Paint()
 {
     if (!window)
         return;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
     const ProgressText text = ProgressTextFor(mode, showExtracting);
-    RECT client;
-    GetClientRect(window, &client);
-    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
-    SelectObject(dc, face);
-    FillRect(dc, &client, face);
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    DrawTextA(dc, text.text, -1, &client, text.flags);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    EndPaint(window, &paint);
+    PaintStatusText(window, text.text, text.flags);
 }
 
 void SetupContext::Refresh()

@@ -1,15 +1,11 @@
 #include "StopApplication.h"
 
+#include "ApplicationSignals.h"
 #include "Handle.h"
 #include "ProductRegistry.h"
 #include "Report.h"
 
 namespace {
-
-HANDLE OpenRunningEvent()
-{
-    return CreateEventA(nullptr, TRUE, FALSE, kRunningEventName);
-}
 
 BOOL CALLBACK CloseWindowsOfProcess(HWND window, LPARAM processId)
 {
@@ -22,12 +18,6 @@ BOOL CALLBACK CloseWindowsOfProcess(HWND window, LPARAM processId)
 
 }  // namespace
 
-int IsApplicationRunning()
-{
-    KernelHandle event(OpenRunningEvent());
-    return event && WaitForSingleObject(event.Get(), 0) == WAIT_OBJECT_0 ? 1 : 0;
-}
-
 void StopRunningApplication()
 {
     if (!IsApplicationRunning())
@@ -35,15 +25,9 @@ void StopRunningApplication()
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_ALL_ACCESS, key.Out()) != ERROR_SUCCESS)
         return;
-    DWORD handleValue = 0;
-    DWORD size = sizeof(handleValue);
-    if (RegQueryValueExA(key.Get(), kMainFrameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&handleValue),
-                         &size) != ERROR_SUCCESS ||
-        handleValue == 0)
+    HWND mainWindow = ReadMainFrameWindow(key.Get());
+    if (!mainWindow)
         return;
-
-    // The value holds a window handle as a 32-bit number.
-    HWND mainWindow = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handleValue));
     PostMessageA(mainWindow, WM_QUIT, 0, 0);
     DWORD processId = 0;
     GetWindowThreadProcessId(mainWindow, &processId);

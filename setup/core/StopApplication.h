@@ -8,9 +8,6 @@ enum class CloseResult : int { Failed = 0, Exited = 1, Terminated = 2 };
 // Time the application gets to end by itself.
 constexpr DWORD kCloseTimeoutMs = 10000;
 
-// 1 when the application's event "Quill is Running" is signalled.
-int IsApplicationRunning();
-
 // Posts WM_QUIT to the application's main window, WM_CLOSE to every top-level
 // window of its process, waits and terminates; reports only a failure.
 void StopRunningApplication();

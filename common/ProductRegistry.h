@@ -8,6 +8,7 @@ constexpr char kMainFrameValue[] = "Main Frame hWnd";
 constexpr char kNewQmhNameValue[] = "New QMH Name";
 constexpr char kBasicDirValue[] = "BasicDir";
 constexpr char kBasicVerValue[] = "BasicVer";
+constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
