@@ -34,14 +34,16 @@ void ProgramFolder(char (&folder)[kPathSize])
         *cut = '\0';
 }
 
-// Reads "New QMH Name" from the product's settings key; 0 when absent.
-int ReadNewQmhName(char (&name)[kCommandSize])
+// Reads "New QMH Name" from the product's settings key into 600 bytes (one
+// more keeps a value stored without its NUL terminated); 0 when absent or
+// larger.
+int ReadNewQmhName(char (&name)[kCommandSize + 1])
 {
     ZeroMemory(name, sizeof(name));
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return 0;
-    DWORD size = sizeof(name) - 1;
+    DWORD size = kCommandSize;
     return RegQueryValueExA(key.Get(), kNewQmhNameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) ==
            ERROR_SUCCESS;
 }
@@ -64,7 +66,7 @@ void StartProcess(char* commandLine, WORD showState, DWORD flags)
 // one; a command line that would not fit is not started.
 void StartApplication(const char* installDir)
 {
-    char name[kCommandSize];
+    char name[kCommandSize + 1];
     char command[kCommandSize];
     if (!ReadNewQmhName(name)) {
         if (FormatBounded(command, sizeof(command), "%s\\QuillMapper.exe", installDir))
@@ -79,10 +81,29 @@ void StartApplication(const char* installDir)
 
 int HasMmx()
 {
-    // __get_cpuid_max tests the ID flag first: 0 when there is no CPUID.
-    unsigned eax, ebx, ecx, edx;
-    if (__get_cpuid_max(0, nullptr) < 1 || !__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+#ifndef __x86_64__
+    // The processor has CPUID when the ID flag (bit 21) of EFLAGS can be
+    // flipped.
+    unsigned flipped, original;
+    __asm__("pushfl\n\t"
+            "pushfl\n\t"
+            "popl %0\n\t"
+            "movl %0, %1\n\t"
+            "xorl %2, %0\n\t"
+            "pushl %0\n\t"
+            "popfl\n\t"
+            "pushfl\n\t"
+            "popl %0\n\t"
+            "popfl"
+            : "=&r"(flipped), "=&r"(original)
+            : "i"(0x00200000));
+    if (((flipped ^ original) & 0x00200000) == 0)
         return 0;
+#endif
+    // Function 1 is asked directly, whatever the highest function the
+    // processor reports: its EDX bit 23 is the MMX feature flag.
+    unsigned eax, ebx, ecx, edx;
+    __cpuid(1, eax, ebx, ecx, edx);
     return (edx & bit_MMX) ? 1 : 0;
 }
 
