@@ -106,14 +106,33 @@ TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
 
 TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
 {
-    // The application's command line would pass 600 characters: it is not
-    // started with a truncated file name; the clean-up stage still is.
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(590, 'n')));
-    ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
-    Launch cleanUp;
-    ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
-    Sleep(500);
-    EXPECT_FALSE(bench::FileExists(installDir + "\\QuillMapper.exe.launch"));
+    // A value that is read (up to 600 bytes with its NUL) makes the
+    // application's command line pass 600 characters: it is not started with
+    // a truncated file name. A larger value is not read at all, so the
+    // application starts without an argument. The clean-up stage starts in
+    // every case.
+    const struct {
+        size_t length;
+        bool applicationStarts;
+    } cases[] = {{590, false}, {599, false}, {600, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        for (const char* record : {"\\QuillMapper.exe.launch", "\\Setup.exe.launch"})
+            DeleteFileA((installDir + record).c_str());
+        ASSERT_TRUE(
+            bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(c.length, 'n')));
+        ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
+        Launch cleanUp;
+        ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
+        if (c.applicationStarts) {
+            Launch application;
+            ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
+            EXPECT_EQ(installDir + "\\QuillMapper.exe", application.commandLine);
+        } else {
+            Sleep(500);
+            EXPECT_FALSE(bench::FileExists(installDir + "\\QuillMapper.exe.launch"));
+        }
+    }
 }
 
 TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
