@@ -82,7 +82,7 @@ void RunSetup(LauncherContext& context)
     char command[kCommandSize];
     if (!FormatBounded(application, sizeof(application), "%s\\Setup.exe", context.workFolder) ||
         !FormatBounded(command, sizeof(command), "%s%s", application, context.silent ? " [SW]{SILENT}" : ""))
-        StopWithMessage("Installation Error", "Failed to install QuillMapper");
+        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
     if (RunAndWait(application, command) != ProcessRun::Ended)
         StopWithMessage("Installation Error", "Failed to install QuillMapper");
     RemoveFolderTree(context.workFolder);
