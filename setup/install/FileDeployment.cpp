@@ -66,11 +66,12 @@ int EnsureCabinetLibrary()
     char systemFolder[kPathSize];
     char target[kPathSize];
     const UINT length = GetSystemDirectoryA(systemFolder, sizeof(systemFolder));
-    BOOL copied = FALSE;
+    bool copied = false;
     DWORD error = ERROR_FILENAME_EXCED_RANGE;
     if (length && length < sizeof(systemFolder) &&
         FormatBounded(target, sizeof(target), "%s\\Cabinet.dll", systemFolder)) {
-        copied = CopyFileA("Cabinet.dll", target, FALSE);
+        // As for every copy of a deployment, only exactly 1 is success.
+        copied = CopyFileA("Cabinet.dll", target, FALSE) == 1;
         error = GetLastError();
     }
     if (copied || error == ERROR_ALREADY_EXISTS)
