@@ -29,6 +29,7 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
         // Without "[FN]" the second stage has no folder and fails.
         {" [OP]/B", {"Uninstall Error | Unable To Uninstall"}},
         {" [OP]/B[SW]{SILENT}", {}},
+        {" [OP]/P", {}},
         {" [OP]/V", {}},
     };
     for (const auto& c : cases) {
