@@ -288,6 +288,17 @@ bool ProcessRunning(const std::string& imageName)
     return found;
 }
 
+bool ReplaceResource(const std::string& path, const char* type, WORD id, const std::string& bytes)
+{
+    HANDLE update = BeginUpdateResourceA(path.c_str(), FALSE);
+    if (!update)
+        return false;
+    std::string data = bytes;
+    const BOOL replaced = UpdateResourceA(update, type, MAKEINTRESOURCEA(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                          data.empty() ? nullptr : &data[0], static_cast<DWORD>(data.size()));
+    return EndUpdateResourceA(update, !replaced) && replaced;
+}
+
 // ---------------------------------------------------------------- registry
 
 bool RegKeyExists(HKEY root, const std::string& key)

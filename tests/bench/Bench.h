@@ -109,6 +109,10 @@ bool MakeFolders(const std::string& path);
 // Names of the entries of a folder (without "." and ".."), sorted.
 std::vector<std::string> ListFolder(const std::string& path);
 
+// Replaces (or adds) the custom resource type/id, language 1033, of the
+// program file at path with bytes.
+bool ReplaceResource(const std::string& path, const char* type, WORD id, const std::string& bytes);
+
 // Folders of the prefix.
 std::string TempFolder();            // GetTempPathA, without trailing backslash
 std::string SystemFolder();          // GetSystemDirectoryA

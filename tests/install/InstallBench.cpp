@@ -37,6 +37,8 @@ std::string MakeWorkFolder()
     EXPECT_TRUE(bench::MakeFolders(work + "\\pages"));
     for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
         EXPECT_TRUE(bench::CopyFileTo(bench::DistPath(file), work + "\\" + file));
+    // The download pages are addressed to this machine only.
+    EXPECT_TRUE(bench::ReplaceResource(work + "\\Setup.exe", "SERVER", 130, kServerHost));
     for (const std::string& leftover : Leftovers())
         EXPECT_TRUE(bench::WriteFileBytes(work + "\\" + leftover, "package " + leftover));
     EXPECT_TRUE(bench::WriteFileBytes(work + "\\docs\\readme.txt", "read me"));

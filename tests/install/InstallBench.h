@@ -10,6 +10,8 @@
 namespace install_bench {
 
 constexpr char kVersion[] = "3.00.005.02";
+// The web server host patched into the working folder's setup program.
+constexpr char kServerHost[] = "127.0.0.1";
 
 // The folder the setup program installs into in this prefix.
 std::string InstallFolder();

@@ -217,7 +217,7 @@ TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
     SetupContext setup(GetModuleHandleA(nullptr));
     std::strcpy(setup.installDir, dir.c_str());
     setup.productVersion = NewText(kVersion);
-    setup.serverHost = NewText(QM_SERVER_HOST);
+    setup.serverHost = NewText(kServerHost);
     setup.showExtracting = 1;
     BoxRecorder boxes(true);
     {

@@ -16,7 +16,7 @@ const std::string kNotCompleted = "Installation Error | Installation could not b
 
 std::string PageAddress(const std::string& linkId)
 {
-    return std::string("http://") + QM_SERVER_HOST + "/quillmapperlinks.asp?linkID=" + linkId;
+    return std::string("http://") + kServerHost + "/quillmapperlinks.asp?linkID=" + linkId;
 }
 
 // Runs the working folder's setup program there, as the launcher does.

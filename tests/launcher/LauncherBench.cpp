@@ -89,15 +89,7 @@ std::string PatchedPackage(const std::string& package, const char* type, WORD id
     const std::string copy = std::string(kVariantFolder) + "\\QMv30.exe";
     if (!bench::CopyFileTo(package, copy))
         return "";
-    HANDLE update = BeginUpdateResourceA(copy.c_str(), FALSE);
-    if (!update)
-        return "";
-    std::string data = bytes;
-    const BOOL replaced = UpdateResourceA(update, type, MAKEINTRESOURCEA(id), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                          data.empty() ? nullptr : &data[0], static_cast<DWORD>(data.size()));
-    if (!EndUpdateResourceA(update, !replaced) || !replaced)
-        return "";
-    return copy;
+    return bench::ReplaceResource(copy, type, id, bytes) ? copy : "";
 }
 
 bool RemovePlatformCabinet()
