@@ -79,11 +79,37 @@ bench_start() {
     fi
 }
 
-# bench_stop: ends the prefix's wineserver and Xvfb and removes the copy.
+# bench_start_http: a web server on 127.0.0.1 port 80 serving the folder
+# BENCH_DIR/www, which programs under test see as %QM_BENCH_WWW% (a Windows
+# path). Port 80 is fixed, so tests that use it must not run at the same time.
+bench_start_http() {
+    local www=$BENCH_DIR/www tries=0
+    mkdir -p "$www"
+    python3 -m http.server 80 --bind 127.0.0.1 --directory "$www" >"$BENCH_DIR/http.log" 2>&1 &
+    BENCH_HTTP_PID=$!
+    until (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null; do
+        tries=$((tries + 1))
+        if [ $tries -ge 100 ] || ! kill -0 "$BENCH_HTTP_PID" 2>/dev/null; then
+            echo "wine bench: the web server did not start" >&2
+            cat "$BENCH_DIR/http.log" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+    export QM_BENCH_WWW="Z:${www//\//\\}"
+}
+
+# bench_stop: ends the prefix's wineserver, Xvfb and the web server, and
+# removes the copy.
 bench_stop() {
     if [ -n "${BENCH_PREFIX:-}" ] && [ -d "$BENCH_PREFIX" ]; then
         WINEPREFIX=$BENCH_PREFIX timeout 20 wineserver -k >/dev/null 2>&1 || true
         WINEPREFIX=$BENCH_PREFIX timeout 20 wineserver -w >/dev/null 2>&1 || true
+    fi
+    if [ -n "${BENCH_HTTP_PID:-}" ]; then
+        kill "$BENCH_HTTP_PID" 2>/dev/null || true
+        wait "$BENCH_HTTP_PID" 2>/dev/null || true
+        BENCH_HTTP_PID=
     fi
     if [ -n "${BENCH_XVFB_PID:-}" ]; then
         kill "$BENCH_XVFB_PID" 2>/dev/null || true
