@@ -1,5 +1,6 @@
-// The setup program run for real: exit code 0 in every mode, the dispatcher's
-// final messages, and the window a run shows.
+// The setup program run for real: exit code 0, the dispatcher's final
+// messages, and the window a run shows. (Installation, removal and update runs
+// have their own tests; these runs stay clear of the program's own folder.)
 #include <gtest/gtest.h>
 
 #include "Bench.h"
@@ -24,13 +25,11 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
         std::vector<std::string> boxes;
     } cases[] = {
         {" [OP]/C", {}},
-        {" [OP]/U", {"Uninstall Error | Unable To Uninstall"}},
-        {" [OP]/U[SW]{SILENT}", {}},
-        // Without "[FN]" the second stage has no folder and fails.
+        // Without "[FN]" the second uninstall stage has no folder and fails;
+        // the silent switch hides only the dispatcher's messages.
         {" [OP]/B", {"Uninstall Error | Unable To Uninstall"}},
         {" [OP]/B[SW]{SILENT}", {}},
-        {" [OP]/P", {}},
-        {" [OP]/V", {}},
+        {" [OP]/b[SW]{SILENT}[FN]", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -45,7 +44,7 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
 TEST(SetupRun, BoxesHaveNoOwnerNoIconAndOnlyOk)
 {
     BoxRecorder boxes;
-    const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/U");
+    const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/B");
     ASSERT_TRUE(run.finished);
     const auto seen = boxes.Boxes();
     ASSERT_EQ(1u, seen.size());
@@ -54,23 +53,20 @@ TEST(SetupRun, BoxesHaveNoOwnerNoIconAndOnlyOk)
     EXPECT_EQ(std::vector<int>{IDOK}, seen[0].buttons);
 }
 
-TEST(SetupRun, ProgressWindowOfTheUninstallStages)
+TEST(SetupRun, ProgressWindowOfTheSecondUninstallStage)
 {
-    for (const char* arguments : {" [OP]/U", " [OP]/B"}) {
-        SCOPED_TRACE(arguments);
-        BoxRecorder boxes;
-        ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + arguments).finished);
-        const auto seen = boxes.Boxes();
-        ASSERT_EQ(1u, seen.size());
-        const auto* window = FindWindowOfClass(seen[0], "SETUP");
-        ASSERT_NE(nullptr, window) << "the progress window is up while the final message shows";
-        EXPECT_TRUE(window->visible);
-        EXPECT_EQ("QuillMapper Uninstall", window->title);
-        EXPECT_EQ(412, window->rect.left);
-        EXPECT_EQ(334, window->rect.top);
-        EXPECT_EQ(200, window->rect.right - window->rect.left);
-        EXPECT_EQ(100, window->rect.bottom - window->rect.top);
-    }
+    BoxRecorder boxes;
+    ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/B").finished);
+    const auto seen = boxes.Boxes();
+    ASSERT_EQ(1u, seen.size());
+    const auto* window = FindWindowOfClass(seen[0], "SETUP");
+    ASSERT_NE(nullptr, window) << "the progress window is up while the final message shows";
+    EXPECT_TRUE(window->visible);
+    EXPECT_EQ("QuillMapper Uninstall", window->title);
+    EXPECT_EQ(412, window->rect.left);
+    EXPECT_EQ(334, window->rect.top);
+    EXPECT_EQ(200, window->rect.right - window->rect.left);
+    EXPECT_EQ(100, window->rect.bottom - window->rect.top);
 }
 
 }  // namespace

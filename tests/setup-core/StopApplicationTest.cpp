@@ -43,6 +43,8 @@ protected:
         return true;
     }
 
+    // The second uninstall stage without a folder: it stops the application
+    // first, then fails at once (silently) without touching anything.
     bench::ProcessResult RunSetup(const std::string& arguments)
     {
         return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, "", 60000);
@@ -54,7 +56,7 @@ protected:
 TEST_F(StopApplication, ApplicationThatListensEndsByItself)
 {
     HANDLE app = StartApplication(bench::DistPath("QuillMapper.exe"));
-    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 99;
     EXPECT_TRUE(Ended(app, &exitCode));
@@ -70,7 +72,7 @@ TEST_F(StopApplication, DeafApplicationIsTerminatedAndItsEventReset)
     HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, kEventName);
     ASSERT_NE(nullptr, event);
     const DWORD start = GetTickCount();
-    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     const DWORD elapsed = GetTickCount() - start;
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 99;
@@ -85,7 +87,7 @@ TEST_F(StopApplication, DeafApplicationIsTerminatedAndItsEventReset)
 TEST_F(StopApplication, EveryTopLevelWindowIsAskedToClose)
 {
     HANDLE app = StartApplication(bench::FixturePath("TwoWindowApp.exe"));
-    const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+    const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 99;
     EXPECT_TRUE(Ended(app, &exitCode));
@@ -118,7 +120,7 @@ TEST_F(StopApplication, SignalledEventWithoutWindowValueIsLeftAlone)
             ASSERT_TRUE(bench::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobals, "Main Frame hWnd", &zero, 4));
         }
         const DWORD start = GetTickCount();
-        const auto run = RunSetup(" [OP]/U[SW]{SILENT}");
+        const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
         ASSERT_TRUE(run.finished);
         EXPECT_LT(GetTickCount() - start, 9000u) << "no 10-second wait";
         EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(event, 0));
