@@ -1,15 +1,14 @@
-// The worker object of the update and clean-up stages, with the process-wide
-// binding of the platform's HTTP client.
+// The worker object of the update and clean-up stages: the HTTP download into
+// the working folder, the update list, the three update stages' work.
 #pragma once
 #include <windows.h>
 
-constexpr int kUrlSize = 2084;
+#include "WinInetBinding.h"
 
-// "Wininet.dll", bound by name; null while not loaded.
-struct WinInetBinding {
-    HMODULE module;
-};
-extern WinInetBinding winInet;
+constexpr int kUrlSize = 2084;
+// The whole body of one download is kept in memory, at most this many bytes.
+constexpr DWORD kDownloadLimit = 1000000;
+constexpr DWORD kReadChunk = 4096;
 
 class Updater {
 public:
@@ -19,10 +18,32 @@ public:
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
 
-    // Runs one update stage; 1 on success.
-    int RunUpdate(const char* installDir, int secondStage, const char* productVersion, const char* serverHost);
-    // Deletes the update's working folder.
+    // Runs one update stage; 1 on success. First stage: folder is the
+    // installation folder the new setup program is handed. Second stage:
+    // folder is the installation folder to deploy into.
+    int RunUpdate(const char* folder, int secondStage, const char* productVersion, const char* serverHost);
+    // Deletes the update's files and working folder; reports nothing.
     void CleanUpWorkFolder();
+
+    // Binds the HTTP client when needed, creates the working folder and makes
+    // it current. 1 on success; failures are reported.
+    int PrepareDownload();
+    // Fetches url with an HTTP GET into fileName (relative to the current
+    // folder). 1 when a success status and the whole body arrived and were
+    // written; failures are reported.
+    int DownloadFile(const char* url, const char* fileName);
+    // Splits an HTTP url into hostName and urlPath (query kept on the path);
+    // 1 for a valid HTTP url.
+    int SplitUrl(const char* url);
+
+    // Downloads the update list from serverHost, reads it and sets
+    // cabinetUrl for the machine's DirectX level. 1 on success.
+    int FetchUpdateList(const char* serverHost);
+    // Sets dx3Url and dx5Url from "Updates.txt" in the current folder and
+    // deletes that file.
+    void ReadUpdateList();
+    // Downloads cabinetUrl into "basic.cab". 1 on success.
+    int FetchCabinet();
 
     char* downloadBuffer;
     char hostName[kUrlSize];
@@ -30,4 +51,12 @@ public:
     char cabinetUrl[kUrlSize];
     char dx3Url[kUrlSize];
     char dx5Url[kUrlSize];
+
+private:
+    int CrackHttpUrl(const char* canonicalUrl);
+    int ReceiveBody(DWORD* received);
+    int ReadBody(HINTERNET request, DWORD* received);
+    int SaveBody(const char* fileName, DWORD size);
+    int RunFirstStage(const char* installDir, const char* serverHost);
+    int RunSecondStage(const char* installDir, const char* productVersion);
 };

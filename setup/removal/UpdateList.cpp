@@ -1,0 +1,98 @@
+#include "UpdateList.h"
+
+#include <cctype>
+#include <cstring>
+
+void ComplementText(char* text)
+{
+    if (!text)
+        return;
+    // The length first: a complemented 0xFF byte becomes a NUL.
+    const std::size_t length = std::strlen(text);
+    for (std::size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(~static_cast<unsigned char>(text[i]));
+}
+
+UpdateKeys ChooseUpdateKeys(const char* language)
+{
+    static const struct {
+        const char* language;
+        UpdateKeys keys;
+    } localized[] = {
+        {"French", {"DX3_French", "DX5_French"}},
+        {"Spanish", {"DX3_Spanish", "DX5_Spanish"}},
+        {"German", {"DX3_German", "DX5_German"}},
+    };
+    for (const auto& entry : localized)
+        if (language && std::strcmp(language, entry.language) == 0)
+            return entry.keys;
+    return {"DX3", "DX5"};
+}
+
+namespace {
+
+bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads the next white-space separated token into token (limit characters
+// plus NUL). Returns false at the end of the list; sets *tooLong (and reads
+// the token to its end) when it does not fit.
+bool ReadToken(std::FILE* list, char* token, std::size_t limit, bool* tooLong)
+{
+    int c = std::fgetc(list);
+    while (c != EOF && IsBlank(c))
+        c = std::fgetc(list);
+    if (c == EOF)
+        return false;
+    std::size_t length = 0;
+    *tooLong = false;
+    for (; c != EOF && !IsBlank(c); c = std::fgetc(list)) {
+        if (length == limit)
+            *tooLong = true;
+        else
+            token[length++] = static_cast<char>(c);
+    }
+    token[length] = '\0';
+    return true;
+}
+
+}  // namespace
+
+void ReadUpdateRecords(std::FILE* list, const UpdateKeys& keys, char* dx3Url, char* dx5Url)
+{
+    char key[kMaxKeyLength + 1];
+    char second[kMaxSecondLength + 1];
+    char address[kMaxAddressLength + 1];
+    bool keyTooLong, secondTooLong, addressTooLong;
+    while (ReadToken(list, key, kMaxKeyLength, &keyTooLong) &&
+           ReadToken(list, second, kMaxSecondLength, &secondTooLong) &&
+           ReadToken(list, address, kMaxAddressLength, &addressTooLong)) {
+        if (keyTooLong || secondTooLong || addressTooLong)
+            continue;
+        if (std::strcmp(key, keys.dx3) == 0)
+            std::memcpy(dx3Url, address, std::strlen(address) + 1);
+        if (std::strcmp(key, keys.dx5) == 0)
+            std::memcpy(dx5Url, address, std::strlen(address) + 1);
+    }
+}
+
+bool IsHttpUrl(const char* url)
+{
+    static const char kScheme[] = "http://";
+    const std::size_t schemeLength = sizeof(kScheme) - 1;
+    if (!url)
+        return false;
+    for (std::size_t i = 0; i < schemeLength; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i])
+            return false;
+    if (url[schemeLength] == '\0')
+        return false;
+    for (const char* p = url; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c <= ' ' || c == 0x7F)
+            return false;
+    }
+    return true;
+}
