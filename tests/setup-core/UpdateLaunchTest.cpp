@@ -39,6 +39,9 @@ protected:
             ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
         workFolder = bench::TempFolder() + "\\QMInst";
         ASSERT_TRUE(bench::MakeFolders(workFolder));
+        // The unpacked update: the second stage deploys it over the
+        // installation, so the recorder lands there as the application.
+        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
     }
 
     bench::ProcessResult RunSecondStage(const std::string& arguments)
@@ -84,8 +87,8 @@ TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
     ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
     EXPECT_EQ(installDir + "\\Setup.exe [OP]/C", cleanUp.commandLine);
     EXPECT_EQ(std::to_string(SW_HIDE), cleanUp.show);
-    EXPECT_EQ(workFolder, cleanUp.folder) << "started processes inherit the working folder";
-    EXPECT_TRUE(boxes.Summary().empty()) << "no \"Update Complete\" when the update did not succeed";
+    EXPECT_EQ(installDir, cleanUp.folder) << "started processes inherit the folder the deployment left current";
+    EXPECT_TRUE(boxes.Summary() == std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"});
 }
 
 TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
@@ -137,7 +140,6 @@ TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
 
 TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
 {
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
     const auto run = RunSecondStage(" [OP]/V");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
