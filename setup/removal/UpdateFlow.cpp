@@ -26,6 +26,9 @@ const char kListUrlTemplate[] = "\x97\x8b\x8b\x8f\xc5\xd0\xd0"
 const char kListFile[] = "Updates.txt";
 const char kCabinetFile[] = "basic.cab";
 
+// The first stage's pause between unpacking and starting the new setup
+// program.
+constexpr DWORD kHandOverMs = 5000;
 // Clean-up attempts per file and the pause after each failed one.
 constexpr int kDeleteAttempts = 100;
 constexpr DWORD kDeleteRetryMs = 50;
@@ -134,7 +137,7 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
         return RefuseLongPath();
     if (!ExtractCabinet(cabinet, work))
         return 0;
-    Sleep(5000);
+    Sleep(kHandOverMs);
     // The program path is quoted: a temporary folder with blanks must not
     // start a program named by its first words.
     char command[kCommandSize];
