@@ -10,6 +10,9 @@ constexpr char kBasicDirValue[] = "BasicDir";
 constexpr char kBasicVerValue[] = "BasicVer";
 constexpr char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+// The other edition's uninstall entry: while both editions are installed they
+// share the settings key.
+constexpr char kProUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
 constexpr char kProductName[] = "QuillMapper";
@@ -18,3 +21,5 @@ constexpr char kHeaderFileType[] = "QuillHeader";
 // Browser trust entry: value named after the full program path, data "Yes".
 constexpr char kTrustedApplicationsKey[] =
     "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
+// The in-process COM server that the uninstall has unregister itself (HKCR).
+constexpr char kComServerKey[] = "CLSID\\{18D9C485-7EEC-4395-95DA-DC3875B10E81}\\InprocServer32";

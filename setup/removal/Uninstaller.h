@@ -1,5 +1,13 @@
-// The worker object of the two uninstall stages.
+// The worker object of the two uninstall stages: the first hands over to a
+// copy of the setup program in the temporary folder, the second removes the
+// registry entries, the shortcuts and the folder of an installation.
 #pragma once
+
+// Deletion attempts per file, and the pause after each failed one.
+constexpr int kDeleteAttempts = 50;
+constexpr unsigned kDeleteRetryMs = 50;
+// Entries of one folder that the folder deletion takes on; later ones stay.
+constexpr int kRemovalEntriesPerFolder = 100;
 
 class Uninstaller {
 public:
@@ -8,10 +16,38 @@ public:
     Uninstaller(const Uninstaller&) = delete;
     Uninstaller& operator=(const Uninstaller&) = delete;
 
-    // Removes the product (second stage) or hands over to a temporary copy
-    // (first stage); 1 on success.
+    // First stage (installDir is not used): copies the running program into
+    // the temporary folder and starts the copy as the second stage for the
+    // program's own folder. Second stage: removes the installation in
+    // installDir, refusing a folder that is not a plausible installation
+    // folder (IsRemovableInstallFolder). 1 on success.
     int RunUninstall(const char* installDir, int secondStage, int silent);
+
+    // Sets mainEntryFound and proEntryFound from the uninstall entries present.
+    void DetectEditions();
+    // Deletes the installation's registry entries in a fixed order, keeping
+    // the settings key (less BasicDir and BasicVer) while both editions are
+    // installed. Failures are ignored; always 1.
+    int RemoveRegistryEntries(const char* installDir);
+    // Deletes the desktop and Programs-menu shortcuts and the menu's vendor
+    // folder, reporting a shortcut that could not be deleted; always 1.
+    int RemoveShortcuts();
+    // Deletes folder with its files and sub-folders, at most 100 entries per
+    // folder; a linked sub-folder loses only the link. Changes the current
+    // folder. 1 when the folder is gone or never existed.
+    int DeleteFolderTree(const char* folder);
+    // Starts "regsvr32 /u /s" for the product's in-process COM server when one
+    // is registered, without waiting; always 1.
+    int UnregisterComServer();
 
     int mainEntryFound;
     int proEntryFound;
+
+private:
+    int StartSecondStage(int silent);
+    int RemoveInstallation(const char* installDir);
 };
+
+// Deletes fileName, clearing its read-only attribute and retrying while it is
+// in use; a file that stays is left without a report.
+void DeleteFileWithRetry(const char* fileName);

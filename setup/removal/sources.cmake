@@ -1,5 +1,9 @@
 set(SETUP_REMOVAL_SOURCES
   removal/Uninstaller.cpp
+  removal/UninstallFiles.cpp
+  removal/UninstallFolders.cpp
+  removal/UninstallPathRules.cpp
+  removal/UninstallRegistry.cpp
   removal/Updater.cpp
   removal/Download.cpp
   removal/UpdateFlow.cpp

@@ -1,0 +1,85 @@
+#include "UninstallPathRules.h"
+
+#include <cstring>
+
+#include "Bounded.h"
+
+namespace {
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsNameCharacter(char c)
+{
+    return static_cast<unsigned char>(c) >= 32 && !std::strchr("*?/:\"<>|", c);
+}
+
+// One component of a folder, [begin, end).
+bool IsPlausibleComponent(const char* begin, const char* end)
+{
+    if (begin == end)
+        return false;
+    for (const char* c = begin; c != end; ++c) {
+        if (!IsNameCharacter(*c))
+            return false;
+    }
+    // Covers "." and ".." as well.
+    return end[-1] != '.' && end[-1] != ' ';
+}
+
+bool ContainsMarker(const char* text)
+{
+    return std::strstr(text, "[OP]") || std::strstr(text, "[SW]") || std::strstr(text, "[FN]");
+}
+
+}  // namespace
+
+bool IsPlausibleInstallFolder(const char* folder)
+{
+    if (!folder || !IsAsciiLetter(folder[0]) || folder[1] != ':' || folder[2] != '\\')
+        return false;
+    const char* component = folder + 3;
+    for (;;) {
+        const char* end = component;
+        while (*end && *end != '\\')
+            ++end;
+        if (!IsPlausibleComponent(component, end))
+            return false;
+        if (!*end)
+            return true;
+        component = end + 1;
+    }
+}
+
+bool FolderHolds(const char* folder, const char* path)
+{
+    std::size_t length = std::strlen(folder);
+    while (length > 0 && folder[length - 1] == '\\')
+        --length;
+    if (length == 0)
+        return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (Lower(folder[i]) != Lower(path[i]))
+            return false;
+    }
+    return path[length] == '\0' || path[length] == '\\';
+}
+
+StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
+                                       int silent)
+{
+    if (size > 0)
+        buffer[0] = '\0';
+    if (std::strchr(installDir, '[') || ContainsMarker(copyPath))
+        return StageCommand::BreaksSections;
+    const char* option = silent ? " [OP]/B[SW]{SILENT}" : " [OP]/B";
+    return FormatBounded(buffer, size, "%s%s[FN]%s", copyPath, option, installDir) ? StageCommand::Composed
+                                                                                   : StageCommand::TooLong;
+}

@@ -1,0 +1,130 @@
+// The uninstall's parts called in the test's own process: the folders the
+// second stage refuses to remove, and the folder deletion's limits.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include "Bench.h"
+#include "UninstallFolders.h"
+#include "Uninstaller.h"
+
+namespace {
+
+const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+
+std::string Parent(const std::string& path)
+{
+    return path.substr(0, path.rfind('\\'));
+}
+
+std::string ShortForm(const std::string& path)
+{
+    char shortPath[MAX_PATH] = {};
+    EXPECT_TRUE(GetShortPathNameA(path.c_str(), shortPath, MAX_PATH)) << path;
+    return shortPath;
+}
+
+std::string Uppercase(std::string text)
+{
+    CharUpperA(&text[0]);
+    return text;
+}
+
+TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
+{
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "DisplayName", "QuillMapper"));
+    std::string programFiles;
+    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
+                                     "ProgramFilesDir", &programFiles));
+    char windows[MAX_PATH];
+    ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
+    const std::string desktop = bench::SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+    const std::string refused[] = {
+        "",
+        "QuillMapper",
+        "C:",
+        "C:\\",
+        windows,
+        Uppercase(windows),
+        std::string(windows) + ".",
+        bench::SystemFolder(),
+        programFiles,
+        ShortForm(programFiles),
+        programFiles + "\\Common Files",
+        bench::TempFolder(),
+        Parent(bench::TempFolder()),
+        desktop,
+        Parent(desktop),          // the user's profile
+        Parent(Parent(desktop)),  // the folder of all profiles
+        bench::SpecialFolder(CSIDL_PERSONAL),
+        bench::SpecialFolder(CSIDL_PROGRAMS),
+        bench::SpecialFolder(CSIDL_COMMON_PROGRAMS),
+        programFiles + "\\..\\windows",
+    };
+    for (const std::string& folder : refused) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(0, IsRemovableInstallFolder(folder.c_str()));
+        Uninstaller uninstaller;
+        EXPECT_EQ(0, uninstaller.RunUninstall(folder.c_str(), 1, 1));
+    }
+    Uninstaller uninstaller;
+    EXPECT_EQ(0, uninstaller.RunUninstall(nullptr, 1, 1));
+    // Refused before anything was removed.
+    EXPECT_TRUE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_TRUE(bench::FolderExists(bench::SystemFolder()));
+
+    for (const std::string& folder : {programFiles + "\\Corvane\\QuillMapper", std::string("C:\\Apps"),
+                                      ShortForm(programFiles) + "\\Corvane"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(1, IsRemovableInstallFolder(folder.c_str()));
+    }
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    return bench::ListFolder(folder);
+}
+
+TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
+{
+    Uninstaller uninstaller;
+    {
+        SCOPED_TRACE("a folder that is not there counts as removed");
+        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Missing\\QuillMapper"));
+    }
+    {
+        SCOPED_TRACE("the first 100 entries go, the folder stays");
+        ASSERT_TRUE(bench::MakeFolders("C:\\Wide"));
+        for (int i = 0; i < 120; ++i)
+            ASSERT_TRUE(bench::WriteFileBytes("C:\\Wide\\f" + std::to_string(i), "x"));
+        EXPECT_EQ(0, uninstaller.DeleteFolderTree("C:\\Wide"));
+        EXPECT_EQ(20u, Entries("C:\\Wide").size());
+        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Wide"));
+        EXPECT_FALSE(bench::FolderExists("C:\\Wide"));
+    }
+    {
+        // 120 levels of one-letter folders: far more than fits a thread's
+        // stack when each level kept its 100 entries there.
+        SCOPED_TRACE("a deep tree goes as a whole");
+        std::string folder = "C:\\Deep";
+        for (int level = 0; level < 120; ++level)
+            folder += "\\d";
+        ASSERT_TRUE(bench::MakeFolders(folder));
+        ASSERT_TRUE(bench::WriteFileBytes(folder + "\\leaf.txt", "leaf"));
+        ASSERT_TRUE(bench::WriteFileBytes("C:\\Deep\\top.txt", "top"));
+        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Deep"));
+        EXPECT_FALSE(bench::FolderExists("C:\\Deep"));
+    }
+    // A sub-folder path is composed in 256 characters: one that would not fit
+    // ends the walk rather than being cut short.
+    for (const int nameLength : {6, 7}) {
+        SCOPED_TRACE("a sub-folder path of " + std::to_string(248 + 1 + nameLength) + " characters");
+        const std::string folder = "C:\\Long\\" + std::string(240, 'n');
+        ASSERT_TRUE(bench::MakeFolders(folder + "\\" + std::string(nameLength, 's')));
+        const bool fits = 248 + 1 + nameLength < 256;
+        EXPECT_EQ(fits ? 1 : 0, uninstaller.DeleteFolderTree("C:\\Long"));
+        EXPECT_EQ(!fits, bench::FolderExists(folder));
+    }
+}
+
+}  // namespace

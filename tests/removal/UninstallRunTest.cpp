@@ -1,0 +1,312 @@
+// The uninstall run for real after a real installation: the uninstall entry's
+// command starts the first stage from the installation folder, which hands
+// over to its copy in the temporary folder; the test waits for both to end
+// and checks the registry, shortcuts, folders, messages and the COM server.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include "Bench.h"
+#include "InstallBench.h"
+
+using bench::BoxRecorder;
+using namespace install_bench;
+
+namespace {
+
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+const char kProEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
+const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
+const char kComServer[] = "CLSID\\{18D9C485-7EEC-4395-95DA-DC3875B10E81}\\InprocServer32";
+const char kProgId[] = "QmInstaller.QuillmapperInstaller";
+
+const std::string kComplete = "QuillMapper 3.0 Uninstall | Uninstall Complete";
+const std::string kUnable = "Uninstall Error | Unable To Uninstall";
+
+// Installs the product silently from a working folder, as the package
+// launcher runs the setup program; returns the installation folder.
+std::string Install()
+{
+    CaptureBrowser();
+    const std::string work = MakeWorkFolder();
+    const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\" [SW]{SILENT}", work, 60000);
+    EXPECT_TRUE(run.finished);
+    const std::string dir = InstallFolder();
+    EXPECT_TRUE(bench::FileExists(dir + "\\Setup.exe"));
+    return dir;
+}
+
+bool SetupProcessesEnded()
+{
+    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 30000);
+}
+
+// Runs the uninstall entry's command, with " [SW]{SILENT}" appended as the
+// package launcher does when silent, and waits until the second stage ended.
+void RunUninstallEntry(bool silent)
+{
+    std::string command;
+    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    const auto run = bench::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    ASSERT_TRUE(SetupProcessesEnded());
+}
+
+// Registers the probe COM server from a folder of its own under the class id
+// the uninstall unregisters; the probe records whether watchedFolder still
+// existed when it was unregistered. Returns the path of its record.
+std::string RegisterProbeServer(const std::string& watchedFolder)
+{
+    const std::string folder = "C:\\ComServer";
+    EXPECT_TRUE(bench::MakeFolders(folder));
+    EXPECT_TRUE(bench::CopyFileTo(bench::FixturePath("ComServerProbe.dll"), folder + "\\ComServerProbe.dll"));
+    EXPECT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, kComServer, "", folder + "\\ComServerProbe.dll"));
+    // Handed on through the setup program's stages to regsvr32.
+    SetEnvironmentVariableA("QM_PROBE_FOLDER", watchedFolder.c_str());
+    return folder + "\\probe.txt";
+}
+
+bool HasValue(HKEY root, const std::string& key, const std::string& value)
+{
+    std::string data;
+    return bench::RegReadString(root, key, value, &data);
+}
+
+void ExpectInstallationKeysGone()
+{
+    const struct {
+        HKEY root;
+        const char* key;
+    } gone[] = {
+        {HKEY_CLASSES_ROOT, ".fly"},
+        {HKEY_CLASSES_ROOT, ".qmh"},
+        {HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\application/fly"},
+        {HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\application/qmh"},
+        {HKEY_CLASSES_ROOT, "QmInstaller.QuillmapperInstaller\\CLSID"},
+        {HKEY_CLASSES_ROOT, "QmInstaller.QuillmapperInstaller\\CurVer"},
+        {HKEY_CLASSES_ROOT, "QmInstaller.QuillmapperInstaller.2"},
+        // HKCR is HKLM "Software\Classes" on Wine, so the HKLM row removes it.
+        {HKEY_CLASSES_ROOT, "QuillHeader"},
+        {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\.fly"},
+        {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\.qmh"},
+        {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\QuillHeader"},
+        {HKEY_LOCAL_MACHINE, kUninstallEntry},
+    };
+    for (const auto& key : gone)
+        EXPECT_FALSE(bench::RegKeyExists(key.root, key.key)) << key.key;
+    // The version-independent ProgID keeps its own key and value.
+    std::string progId;
+    EXPECT_TRUE(bench::RegReadString(HKEY_CLASSES_ROOT, kProgId, "", &progId));
+    EXPECT_EQ("QuillMapperInstaller Class", progId);
+}
+
+void ExpectShortcutsGone()
+{
+    EXPECT_FALSE(bench::FileExists(DesktopLink()));
+    EXPECT_FALSE(bench::FileExists(ProgramsMenuLink()));
+    EXPECT_FALSE(bench::FolderExists(bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane"));
+}
+
+struct ScenarioCase {
+    const char* name;
+    bool silent;
+    bool proEdition;          // the other edition's uninstall entry is present
+    bool desktopLinkRemoved;  // by the user, before the uninstall
+};
+
+void PrintTo(const ScenarioCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class UninstallScenario : public ::testing::TestWithParam<ScenarioCase> {};
+
+}  // namespace
+
+TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
+{
+    const ScenarioCase& c = GetParam();
+    const std::string dir = Install();
+    // What the application leaves in the settings key, and the other edition.
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", "C:\\maps\\a.qmh"));
+    if (c.proEdition) {
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kProEntry, "DisplayName", "QuillMapper Pro"));
+    }
+    if (c.desktopLinkRemoved) {
+        ASSERT_TRUE(DeleteFileA(DesktopLink().c_str()));
+    }
+    ASSERT_TRUE(SetFileAttributesA((dir + "\\qmap_default.htm").c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string copy = bench::TempFolder() + "\\Setup.exe";
+    ASSERT_TRUE(bench::WriteFileBytes(copy, "an earlier uninstall's copy"));
+    const std::string probe = RegisterProbeServer(dir);
+    const std::string installedSetup = bench::ReadFileBytes(dir + "\\Setup.exe");
+
+    BoxRecorder boxes;
+    RunUninstallEntry(c.silent);
+
+    // A missing shortcut is reported, in silent runs too; the final message
+    // is not.
+    std::vector<std::string> expected;
+    if (c.desktopLinkRemoved)
+        expected = {"Uninstall Error 3 | " + SystemText(ERROR_FILE_NOT_FOUND), "Uninstall Error | Link"};
+    if (!c.silent)
+        expected.push_back(kComplete);
+    EXPECT_EQ(expected, boxes.Summary());
+    for (const auto& box : boxes.Boxes()) {
+        EXPECT_FALSE(box.hasOwner) << box.Describe();
+        EXPECT_FALSE(box.hasIcon) << box.Describe();
+        EXPECT_EQ(std::vector<int>{IDOK}, box.buttons) << box.Describe();
+    }
+    ExpectInstallationKeysGone();
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
+    if (c.proEdition) {
+        // Shared with the other edition: only this installation's values go.
+        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer"));
+        EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name"));
+        EXPECT_TRUE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kProEntry));
+    } else {
+        EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+    }
+    ExpectShortcutsGone();
+    EXPECT_FALSE(bench::FolderExists(dir));
+    EXPECT_TRUE(bench::FolderExists(dir.substr(0, dir.rfind('\\')))) << "the vendor folder is not the installation's";
+    // The first stage's copy stays, over the earlier one.
+    EXPECT_EQ(installedSetup, bench::ReadFileBytes(copy));
+    // regsvr32 is not waited for, and runs after the folder is gone.
+    ASSERT_TRUE(bench::WaitUntil([&] { return bench::FileExists(probe); }, 15000));
+    EXPECT_TRUE(bench::WaitUntil([&] { return bench::ReadFileBytes(probe) == "unregistered folder gone"; }, 5000))
+        << bench::ReadFileBytes(probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(UninstallRun, UninstallScenario,
+                         ::testing::Values(ScenarioCase{"Reported", false, false, false},
+                                           ScenarioCase{"SilentWithProEditionNoDesktopLink", true, true, true}),
+                         [](const ::testing::TestParamInfo<ScenarioCase>& info) { return info.param.name; });
+
+namespace {
+
+// A process that holds a file open without sharing until it ends.
+class FileHolder {
+public:
+    FileHolder(const std::string& path, DWORD holdMs)
+        : process_(bench::StartProcess("\"" + bench::FixturePath("HoldFile.exe") + "\" " + std::to_string(holdMs) +
+                                       " " + path))
+    {
+        EXPECT_NE(nullptr, process_);
+        held_ = bench::WaitUntil(
+            [&] {
+                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+                if (file == INVALID_HANDLE_VALUE)
+                    return GetLastError() == ERROR_SHARING_VIOLATION;
+                CloseHandle(file);
+                return false;
+            },
+            10000);
+    }
+    ~FileHolder()
+    {
+        if (process_) {
+            TerminateProcess(process_, 0);
+            WaitForSingleObject(process_, 5000);
+            CloseHandle(process_);
+        }
+    }
+    bool Held() const { return held_; }
+    bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+private:
+    HANDLE process_;
+    bool held_ = false;
+};
+
+}  // namespace
+
+TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
+{
+    const std::string dir = Install();
+    const std::string held = dir + "\\qmap_default.htm";
+    FileHolder holder(held, 120000);
+    ASSERT_TRUE(holder.Held());
+
+    BoxRecorder boxes;
+    const DWORD start = GetTickCount();
+    RunUninstallEntry(false);
+    const DWORD elapsed = GetTickCount() - start;
+
+    EXPECT_EQ(std::vector<std::string>{kUnable}, boxes.Summary());
+    // 50 attempts 50 ms apart, then the walk goes on without waiting for the
+    // holder.
+    EXPECT_GE(elapsed, static_cast<DWORD>(50 * 50));
+    EXPECT_TRUE(holder.Running());
+    EXPECT_EQ(std::vector<std::string>{"qmap_default.htm"}, bench::ListFolder(dir));
+    ExpectInstallationKeysGone();
+    ExpectShortcutsGone();
+}
+
+TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
+{
+    // Something of an installation that a wrong deletion would take along.
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      "C:\\Keep\\Setup.exe [OP]/U"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
+    for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps", "C:\\Apps[1]\\QuillMapper"})
+        ASSERT_TRUE(bench::MakeFolders(folder));
+    for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps[1]\\QuillMapper"})
+        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), std::string(folder) + "\\Setup.exe"));
+    ASSERT_TRUE(bench::WriteFileBytes("C:\\Apps\\keep.txt", "keep"));
+    char windows[MAX_PATH];
+    ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
+
+    const struct {
+        std::string command;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // The second stage would read "[FN]C:\Apps" and delete that folder.
+        {"C:\\Apps[1]\\QuillMapper\\Setup.exe [OP]/U",
+         {"Uninstall Error 2 | " + SystemText(ERROR_INVALID_NAME), kUnable}},
+        {"C:\\Stage\\Setup.exe [OP]/B[FN]C:\\", {kUnable}},
+        {"C:\\Stage\\Setup.exe [OP]/B[FN]" + std::string(windows), {kUnable}},
+        {"C:\\Stage\\Setup.exe [OP]/B[SW]{SILENT}[FN]C:\\Program Files", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess(c.command, "C:\\Stage", 30000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(SetupProcessesEnded());
+        EXPECT_EQ(c.boxes, boxes.Summary());
+    }
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+    EXPECT_TRUE(bench::FileExists("C:\\Apps\\keep.txt"));
+    EXPECT_TRUE(bench::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
+    EXPECT_TRUE(bench::FolderExists(std::string(windows) + "\\system32"));
+}
+
+TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
+{
+    ASSERT_TRUE(bench::MakeFolders("C:\\Keep"));
+    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
+    // A folder in the copy's place: the copy fails as the platform says.
+    const std::string copy = bench::TempFolder() + "\\Setup.exe";
+    ASSERT_TRUE(bench::MakeFolders(copy));
+    ASSERT_FALSE(CopyFileA("C:\\Keep\\Setup.exe", copy.c_str(), FALSE));
+    const std::string copyError = "Uninstall Error 2 | " + SystemText(GetLastError());
+
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "reported");
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess(std::string("C:\\Keep\\Setup.exe [OP]/U") + (silent ? "[SW]{SILENT}" : ""),
+                                           "C:\\", 30000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(SetupProcessesEnded());
+        // The stage's own report shows in silent runs too.
+        const std::vector<std::string> expected =
+            silent ? std::vector<std::string>{copyError} : std::vector<std::string>{copyError, kUnable};
+        EXPECT_EQ(expected, boxes.Summary());
+        EXPECT_TRUE(bench::FileExists("C:\\Keep\\Setup.exe"));
+    }
+}
