@@ -1,6 +1,7 @@
 // The update's download layer: binding the HTTP client, the working folder,
 // and one HTTP GET of a URL into a file.
 #include <cstring>
+#include <new>
 
 #include "Bounded.h"
 #include "Handle.h"
@@ -15,10 +16,10 @@ namespace {
 const char kAgent[] = "QuillMapper Installer";
 const INTERNET_PORT kServerPort = 80;
 
-int ConnectionError(const char* caption)
+Updater::Transfer ConnectionError(const char* caption)
 {
     ShowMessage(caption, "Internet Connection Error");
-    return 0;
+    return Updater::Transfer::NotSaved;
 }
 
 int TooLarge()
@@ -126,22 +127,25 @@ int Updater::DownloadFile(const char* url, const char* fileName)
     RefreshProgress();
     // One buffer serves every download of the run.
     if (!downloadBuffer)
-        downloadBuffer = new char[kDownloadLimit];
+        downloadBuffer = new (std::nothrow) char[kDownloadLimit];
     if (!downloadBuffer)
         return TooLarge();
-    DWORD received = 0;
-    if (!ReceiveBody(&received))
+    const Transfer outcome = FetchInto(fileName);
+    if (outcome == Transfer::NotSaved)
         return 0;
+    // A failed write, like a saved body, repaints the window once the
+    // handles are closed.
     RefreshProgress();
-    if (!SaveBody(fileName, received))
+    if (outcome == Transfer::WriteFailed)
         return 0;
     RefreshProgress();
     return 1;
 }
 
-// Opens, sends and reads one GET request; the handles close in the order
-// request, connection, Internet handle on every path.
-int Updater::ReceiveBody(DWORD* received)
+// Opens, sends and reads one GET request and saves its body while the request
+// is still open; the handles close in the order request, connection, Internet
+// handle on every path, after any message box.
+Updater::Transfer Updater::FetchInto(const char* fileName)
 {
     InternetHandle internet(winInet.internetOpen(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!internet)
@@ -160,7 +164,11 @@ int Updater::ReceiveBody(DWORD* received)
         return ConnectionError("Error (1)");
     if (!HasSuccessStatus(request.Get()))
         return ConnectionError("Error (6)");
-    return ReadBody(request.Get(), received);
+    DWORD received = 0;
+    if (!ReadBody(request.Get(), &received))
+        return Transfer::NotSaved;
+    RefreshProgress();
+    return SaveBody(fileName, received);
 }
 
 // Appends the body to downloadBuffer in chunks; a body larger than the
@@ -172,8 +180,10 @@ int Updater::ReadBody(HINTERNET request, DWORD* received)
     for (;;) {
         RefreshProgress();
         DWORD read = 0;
-        if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read))
-            return ConnectionError("Error (2)");
+        if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read)) {
+            ConnectionError("Error (2)");
+            return 0;
+        }
         if (read == 0)
             return 1;
         if (read > sizeof(chunk) || read > kDownloadLimit - *received)
@@ -183,18 +193,19 @@ int Updater::ReadBody(HINTERNET request, DWORD* received)
     }
 }
 
-int Updater::SaveBody(const char* fileName, DWORD size)
+// The file is closed before the caller closes the request.
+Updater::Transfer Updater::SaveBody(const char* fileName, DWORD size)
 {
     FileHandle file(CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         ShowMessage("Error", "File Creation Error");
-        return 0;
+        return Transfer::NotSaved;
     }
     DWORD written = 0;
     if (!WriteFile(file.Get(), downloadBuffer, size, &written, nullptr) || written != size) {
         ShowMessage("Error", "File Write Error");
-        return 0;
+        return Transfer::WriteFailed;
     }
-    return 1;
+    return Transfer::Saved;
 }

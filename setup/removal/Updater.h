@@ -52,11 +52,15 @@ public:
     char dx3Url[kUrlSize];
     char dx5Url[kUrlSize];
 
+    // How far one download got: a failed write still ends the download's
+    // steps, a failure before it does not.
+    enum class Transfer { NotSaved, WriteFailed, Saved };
+
 private:
     int CrackHttpUrl(const char* canonicalUrl);
-    int ReceiveBody(DWORD* received);
+    Transfer FetchInto(const char* fileName);
     int ReadBody(HINTERNET request, DWORD* received);
-    int SaveBody(const char* fileName, DWORD size);
+    Transfer SaveBody(const char* fileName, DWORD size);
     int RunFirstStage(const char* installDir, const char* serverHost);
     int RunSecondStage(const char* installDir, const char* productVersion);
 };
