@@ -197,11 +197,12 @@ void Updater::ReadUpdateList()
     std::FILE* list = std::fopen(kListFile, "r");
     const UpdateKeys keys = ChooseUpdateKeys(language);
     delete[] language;
-    // A list that cannot be opened counts as an empty one.
-    if (!list)
-        return;
-    ReadUpdateRecords(list, keys, dx3Url, dx5Url);
-    std::fclose(list);
+    // A list that cannot be opened counts as an empty one; it is deleted all
+    // the same, as no later step reads it.
+    if (list) {
+        ReadUpdateRecords(list, keys, dx3Url, dx5Url);
+        std::fclose(list);
+    }
     DeleteFileA(kListFile);
 }
 

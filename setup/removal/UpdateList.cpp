@@ -37,8 +37,9 @@ bool IsBlank(int c)
 }
 
 // Reads the next white-space separated token into token (limit characters
-// plus NUL). Returns false at the end of the list; sets *tooLong (and reads
-// the token to its end) when it does not fit.
+// plus NUL). At the end of the list it returns false and leaves token as it
+// was. A token that does not fit is read to its end, leaves token empty and
+// sets *tooLong.
 bool ReadToken(std::FILE* list, char* token, std::size_t limit, bool* tooLong)
 {
     int c = std::fgetc(list);
@@ -47,14 +48,13 @@ bool ReadToken(std::FILE* list, char* token, std::size_t limit, bool* tooLong)
     if (c == EOF)
         return false;
     std::size_t length = 0;
-    *tooLong = false;
     for (; c != EOF && !IsBlank(c); c = std::fgetc(list)) {
         if (length == limit)
             *tooLong = true;
         else
             token[length++] = static_cast<char>(c);
     }
-    token[length] = '\0';
+    token[*tooLong ? 0 : length] = '\0';
     return true;
 }
 
@@ -62,14 +62,18 @@ bool ReadToken(std::FILE* list, char* token, std::size_t limit, bool* tooLong)
 
 void ReadUpdateRecords(std::FILE* list, const UpdateKeys& keys, char* dx3Url, char* dx5Url)
 {
-    char key[kMaxKeyLength + 1];
-    char second[kMaxSecondLength + 1];
-    char address[kMaxAddressLength + 1];
-    bool keyTooLong, secondTooLong, addressTooLong;
-    while (ReadToken(list, key, kMaxKeyLength, &keyTooLong) &&
-           ReadToken(list, second, kMaxSecondLength, &secondTooLong) &&
-           ReadToken(list, address, kMaxAddressLength, &addressTooLong)) {
-        if (keyTooLong || secondTooLong || addressTooLong)
+    // The tokens outlive their record: a record cut short by the end of the
+    // list keeps the second and third tokens of the record before it.
+    char key[kMaxKeyLength + 1] = "";
+    char second[kMaxSecondLength + 1] = "";
+    char address[kMaxAddressLength + 1] = "";
+    for (;;) {
+        bool tooLong = false;
+        if (!ReadToken(list, key, kMaxKeyLength, &tooLong))
+            return;
+        if (ReadToken(list, second, kMaxSecondLength, &tooLong))
+            ReadToken(list, address, kMaxAddressLength, &tooLong);
+        if (tooLong)
             continue;
         if (std::strcmp(key, keys.dx3) == 0)
             std::memcpy(dx3Url, address, std::strlen(address) + 1);
