@@ -62,17 +62,17 @@ bool ReadToken(std::FILE* list, char* token, std::size_t limit, bool* tooLong)
 
 void ReadUpdateRecords(std::FILE* list, const UpdateKeys& keys, char* dx3Url, char* dx5Url)
 {
-    // The tokens outlive their record: a record cut short by the end of the
-    // list keeps the second and third tokens of the record before it.
-    char key[kMaxKeyLength + 1] = "";
-    char second[kMaxSecondLength + 1] = "";
-    char address[kMaxAddressLength + 1] = "";
+    char key[kMaxKeyLength + 1];
+    char second[kMaxSecondLength + 1];
+    char address[kMaxAddressLength + 1];
     for (;;) {
         bool tooLong = false;
-        if (!ReadToken(list, key, kMaxKeyLength, &tooLong))
+        // A record cut short by the end of the list (a truncated download)
+        // names no address of its own: it is not taken, rather than pairing
+        // its key with the address of the record before it.
+        if (!ReadToken(list, key, kMaxKeyLength, &tooLong) || !ReadToken(list, second, kMaxSecondLength, &tooLong) ||
+            !ReadToken(list, address, kMaxAddressLength, &tooLong))
             return;
-        if (ReadToken(list, second, kMaxSecondLength, &tooLong))
-            ReadToken(list, address, kMaxAddressLength, &tooLong);
         if (tooLong)
             continue;
         if (std::strcmp(key, keys.dx3) == 0)

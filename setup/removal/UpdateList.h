@@ -28,9 +28,8 @@ UpdateKeys ChooseUpdateKeys(const char* language);
 // Reads list to its end, three tokens a record, and copies the third token of
 // the last record keyed keys.dx3 into dx3Url and of the last keyed keys.dx5
 // into dx5Url (each of kMaxAddressLength + 1 bytes, left as they are when no
-// record names them). A record with a token over its limit is skipped whole.
-// An incomplete record at the end still counts, with the second and third
-// tokens of the record before it (empty when there is none).
+// record names them). A record with a token over its limit is skipped whole,
+// and so is an incomplete record at the end of the list.
 void ReadUpdateRecords(std::FILE* list, const UpdateKeys& keys, char* dx3Url, char* dx5Url);
 
 // True when url starts with "http://" (any case), names something after it,

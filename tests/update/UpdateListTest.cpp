@@ -74,12 +74,12 @@ TEST(UpdateRecords, ChoosesTheLastRecordOfEachKey)
         {"French takes its own keys", "DX5 x plain\nDX5_French x french\nDX3_French x f3", "French",
          {"f3", "french"}},
         {"French without its keys", "DX3 x a3\nDX5 x a5\n", "French", {"unset", "unset"}},
-        // The list is read three tokens at a time to its end: a record cut
-        // short there still counts, with the tokens the record before it left.
-        {"incomplete last record", "DX3 x a3\nDX5 x", "English", {"a3", "a3"}},
-        {"last record of a key only", "DX5 x a5\nDX3 y a3\nDX5", "English", {"a3", "a3"}},
+        // A record cut short by the end of the list (a truncated download)
+        // is not taken: its key never gets the address of the record before.
+        {"incomplete last record", "DX3 x a3\nDX5 x", "English", {"a3", "unset"}},
+        {"incomplete record after a complete one", "DX5 x a5\nDX3 y a3\nDX5", "English", {"a3", "a5"}},
         {"incomplete record of another key", "DX3 x a3\nDX4 x", "English", {"a3", "unset"}},
-        {"incomplete record alone", "DX5 x", "English", {"unset", ""}},
+        {"incomplete record alone", "DX5 x", "English", {"unset", "unset"}},
         {"records follow tokens, not lines", "DX3 x\na3 DX5\nx a5", "English", {"a3", "a5"}},
         {"empty list", "", "English", {"unset", "unset"}},
     };
