@@ -17,7 +17,12 @@ constexpr int kShellFolders[] = {
     CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTMENU,
 };
 // Values of "Software\Microsoft\Windows\CurrentVersion" naming shared folders.
-constexpr const char* kSharedFolderValues[] = {"ProgramFilesDir", "CommonFilesDir"};
+// On 64-bit Windows this 32-bit program reads "ProgramFilesDir" as the x86
+// folder; the W6432 values name the native Program Files and Common Files.
+constexpr const char* kSharedFolderValues[] = {
+    "ProgramFilesDir", "CommonFilesDir", "ProgramW6432Dir", "CommonW6432Dir", "ProgramFilesDir (x86)",
+    "CommonFilesDir (x86)",
+};
 
 bool Fits(UINT length)
 {

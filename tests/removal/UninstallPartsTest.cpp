@@ -36,6 +36,12 @@ TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
     std::string programFiles;
     ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
                                      "ProgramFilesDir", &programFiles));
+    // As 64-bit Windows shows them to a 32-bit program: the native Program
+    // Files and Common Files folders only under their W6432 names.
+    const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+    ASSERT_TRUE(
+        bench::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramW6432Dir", "C:\\Program Files 64"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "CommonW6432Dir", "C:\\Shared 64\\Common"));
     char windows[MAX_PATH];
     ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
     const std::string desktop = bench::SpecialFolder(CSIDL_DESKTOPDIRECTORY);
@@ -60,7 +66,12 @@ TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
         bench::SpecialFolder(CSIDL_PROGRAMS),
         bench::SpecialFolder(CSIDL_COMMON_PROGRAMS),
         programFiles + "\\..\\windows",
+        "C:\\Program Files 64",
+        "C:\\Shared 64",
     };
+    // A folder wrongly taken on would show the shortcut reports; pressed
+    // here, they end the test at once.
+    bench::BoxRecorder boxes(true);
     for (const std::string& folder : refused) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(0, IsRemovableInstallFolder(folder.c_str()));
@@ -69,12 +80,14 @@ TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
     }
     Uninstaller uninstaller;
     EXPECT_EQ(0, uninstaller.RunUninstall(nullptr, 1, 1));
+    EXPECT_EQ(std::vector<std::string>{}, boxes.Summary());
     // Refused before anything was removed.
     EXPECT_TRUE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
     EXPECT_TRUE(bench::FolderExists(bench::SystemFolder()));
 
-    for (const std::string& folder : {programFiles + "\\Corvane\\QuillMapper", std::string("C:\\Apps"),
-                                      ShortForm(programFiles) + "\\Corvane"}) {
+    for (const std::string& folder :
+         {programFiles + "\\Corvane\\QuillMapper", std::string("C:\\Apps"), std::string("D:\\Apps\\QM"),
+          std::string("C:\\Program Files 64\\Corvane\\QuillMapper"), ShortForm(programFiles) + "\\Corvane"}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(1, IsRemovableInstallFolder(folder.c_str()));
     }
