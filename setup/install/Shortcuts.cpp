@@ -7,29 +7,13 @@
 #include "ProductInstaller.h"
 #include "Report.h"
 #include "SetupContext.h"
+#include "ShellFolders.h"
 
 namespace {
 
 constexpr char kError[] = "Installation Error";
 constexpr char kDescription[] = "Shortcut to QuillMapper";
 constexpr char kLinkName[] = "QuillMapper.LNK";
-
-// Path of a special folder; false when the shell cannot name it (then no
-// shortcut is placed there rather than one in the root of the drive).
-bool SpecialFolderPath(int csidl, char (&path)[kPathSize])
-{
-    path[0] = '\0';
-    ComPtr<IMalloc> allocator;
-    if (FAILED(SHGetMalloc(reinterpret_cast<IMalloc**>(allocator.OutVoid()))))
-        return false;
-    LPITEMIDLIST items = nullptr;
-    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) && items) {
-        if (!SHGetPathFromIDListA(items, path))
-            path[0] = '\0';
-        allocator->Free(items);
-    }
-    return path[0] != '\0';
-}
 
 // folder + "\" + name into path; a path that would not fit is reported.
 bool ComposeReported(char (&path)[kPathSize], const char* folder, const char* name)

@@ -9,6 +9,7 @@
 #include "Handle.h"
 #include "Report.h"
 #include "SetupContext.h"
+#include "ShellFolders.h"
 #include "UninstallFolders.h"
 #include "Uninstaller.h"
 

@@ -6,6 +6,7 @@
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "ShellFolders.h"
 #include "UninstallPathRules.h"
 
 namespace {
@@ -82,21 +83,6 @@ bool HoldsProtectedFolder(const char* folder, const char* shortFolder)
 }
 
 }  // namespace
-
-bool SpecialFolderPath(int csidl, char (&path)[MAX_PATH])
-{
-    path[0] = '\0';
-    ComPtr<IMalloc> allocator;
-    if (FAILED(SHGetMalloc(reinterpret_cast<IMalloc**>(allocator.OutVoid()))))
-        return false;
-    LPITEMIDLIST items = nullptr;
-    if (SUCCEEDED(SHGetSpecialFolderLocation(nullptr, csidl, &items)) && items) {
-        if (!SHGetPathFromIDListA(items, path))
-            path[0] = '\0';
-        allocator->Free(items);
-    }
-    return path[0] != '\0';
-}
 
 int IsRemovableInstallFolder(const char* folder)
 {

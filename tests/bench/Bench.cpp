@@ -251,6 +251,37 @@ ProcessResult RunProcess(const std::string& commandLine, const std::string& curr
     return result;
 }
 
+FileHolder::FileHolder(const std::string& path, DWORD holdMs)
+    : process_(StartProcess("\"" + FixturePath("HoldFile.exe") + "\" " + std::to_string(holdMs) + " " + path))
+{
+    if (!process_)
+        return;
+    held_ = WaitUntil(
+        [&] {
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return GetLastError() == ERROR_SHARING_VIOLATION;
+            CloseHandle(file);
+            return false;
+        },
+        10000);
+}
+
+FileHolder::~FileHolder()
+{
+    if (!process_)
+        return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, 5000);
+    CloseHandle(process_);
+}
+
+bool FileHolder::Running() const
+{
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
 int KillProcesses(const std::string& imageName)
 {
     int killed = 0;

@@ -125,6 +125,24 @@ bool SetWindowsVersion(const std::string& version);
 // "n" native, "b" builtin, "n,b" ...
 bool SetDllOverride(const std::string& dll, const std::string& mode);
 
+// Holds a file open without sharing from another process (the HoldFile
+// fixture) for at most holdMs, or until the holder is destroyed.
+class FileHolder {
+public:
+    FileHolder(const std::string& path, DWORD holdMs);
+    ~FileHolder();
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    // Whether the file was seen held (a sharing violation for others).
+    bool Held() const { return held_; }
+    bool Running() const;
+
+private:
+    HANDLE process_;
+    bool held_ = false;
+};
+
 // Ends every process whose image name matches (case-insensitive), e.g. leftovers
 // of a scenario; returns how many were ended.
 int KillProcesses(const std::string& imageName);

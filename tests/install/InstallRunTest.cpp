@@ -37,40 +37,6 @@ void ExpectNothingRegistered()
     EXPECT_FALSE(bench::FileExists(ProgramsMenuLink()));
 }
 
-// A process that holds a file open without sharing until it ends.
-class FileHolder {
-public:
-    FileHolder(const std::string& path, DWORD holdMs)
-        : process_(bench::StartProcess("\"" + bench::FixturePath("HoldFile.exe") + "\" " + std::to_string(holdMs) +
-                                       " " + path))
-    {
-        EXPECT_NE(nullptr, process_);
-        held_ = bench::WaitUntil(
-            [&] {
-                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr);
-                if (file == INVALID_HANDLE_VALUE)
-                    return GetLastError() == ERROR_SHARING_VIOLATION;
-                CloseHandle(file);
-                return false;
-            },
-            10000);
-    }
-    ~FileHolder()
-    {
-        if (process_) {
-            TerminateProcess(process_, 0);
-            WaitForSingleObject(process_, 5000);
-            CloseHandle(process_);
-        }
-    }
-    bool Held() const { return held_; }
-
-private:
-    HANDLE process_;
-    bool held_ = false;
-};
-
 }  // namespace
 
 TEST(InstallRun, FreshInstallDeploysRegistersAndLinksThenRepeatsSilently)
@@ -214,7 +180,7 @@ TEST(InstallRun, TargetHeldOpenFailsAfterRetries)
     ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
     BoxRecorder boxes;
     {
-        FileHolder holder(dir + "\\qmap_default.htm", 60000);
+        bench::FileHolder holder(dir + "\\qmap_default.htm", 60000);
         ASSERT_TRUE(holder.Held());
         RunSetup(work);
     }
@@ -234,7 +200,7 @@ TEST(InstallRun, TargetReleasedDuringRetriesIsCopied)
     const std::string dir = InstallFolder();
     ASSERT_TRUE(bench::MakeFolders(dir));
     ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
-    FileHolder holder(dir + "\\qmap_default.htm", 1000);
+    bench::FileHolder holder(dir + "\\qmap_default.htm", 1000);
     ASSERT_TRUE(holder.Held());
     BoxRecorder boxes;
     RunSetup(work);

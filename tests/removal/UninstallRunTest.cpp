@@ -185,50 +185,11 @@ INSTANTIATE_TEST_SUITE_P(UninstallRun, UninstallScenario,
                                            ScenarioCase{"SilentWithProEditionNoDesktopLink", true, true, true}),
                          [](const ::testing::TestParamInfo<ScenarioCase>& info) { return info.param.name; });
 
-namespace {
-
-// A process that holds a file open without sharing until it ends.
-class FileHolder {
-public:
-    FileHolder(const std::string& path, DWORD holdMs)
-        : process_(bench::StartProcess("\"" + bench::FixturePath("HoldFile.exe") + "\" " + std::to_string(holdMs) +
-                                       " " + path))
-    {
-        EXPECT_NE(nullptr, process_);
-        held_ = bench::WaitUntil(
-            [&] {
-                HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr);
-                if (file == INVALID_HANDLE_VALUE)
-                    return GetLastError() == ERROR_SHARING_VIOLATION;
-                CloseHandle(file);
-                return false;
-            },
-            10000);
-    }
-    ~FileHolder()
-    {
-        if (process_) {
-            TerminateProcess(process_, 0);
-            WaitForSingleObject(process_, 5000);
-            CloseHandle(process_);
-        }
-    }
-    bool Held() const { return held_; }
-    bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
-
-private:
-    HANDLE process_;
-    bool held_ = false;
-};
-
-}  // namespace
-
 TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 {
     const std::string dir = Install();
     const std::string held = dir + "\\qmap_default.htm";
-    FileHolder holder(held, 120000);
+    bench::FileHolder holder(held, 120000);
     ASSERT_TRUE(holder.Held());
 
     BoxRecorder boxes;
