@@ -15,11 +15,12 @@ bench_wine_env() {
 }
 
 # Prints the template prefix, creating it once (under a lock) when missing.
+# The number in the name changes whenever the way templates are made does.
 bench_template() {
     local cache version template
     cache=$(bench_cache_dir)
     version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_')
-    template="$cache/template-$version"
+    template="$cache/template-2-$version"
     mkdir -p "$cache"
     (
         flock 9
@@ -37,12 +38,7 @@ bench_make_template() {
         export WINEPREFIX=$work/prefix
         wineboot -i >/dev/null 2>&1
         wineserver -w
-        # wineboot links Desktop, Documents, ... to the Linux home folder: a
-        # shortcut saved on the desktop would land in $HOME.
         for user in "$WINEPREFIX"/drive_c/users/*; do
-            for link in "$user"/*; do
-                if [ -L "$link" ]; then rm "$link"; mkdir -p "$link"; fi
-            done
             mkdir -p "$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
         done
         # Wine draws frames itself (so screenshots show them) and hides closed
@@ -50,6 +46,7 @@ bench_make_template() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         wineserver -w
+        bench_seal_prefix "$WINEPREFIX"
     ) || { rm -rf "$work"; return 1; }
     rm -rf "$template"
     mv "$work/prefix" "$template"
@@ -57,7 +54,49 @@ bench_make_template() {
     touch "$template/.ready"
 }
 
+# bench_seal_prefix PREFIX: nothing a program in the prefix reaches leads to
+# the machine's own folders. wineboot links Desktop, Documents, Templates, ...
+# to the Linux home folder, and drive Z: maps the whole file system; a faulty
+# deletion under test would walk into them. Links under drive_c that leave the
+# prefix become empty folders, and every drive but C: goes (bench_start maps
+# the few folders a test needs as drives of their own).
+bench_seal_prefix() {
+    local prefix=$1 link target
+    prefix=$(cd "$prefix" && pwd -P)
+    while IFS= read -r -d '' link; do
+        target=$(realpath -m "$link")
+        case "$target/" in "$prefix"/*) continue ;; esac
+        rm "$link"
+        mkdir "$link"
+    done < <(find "$prefix/drive_c" -type l -print0)
+    find "$prefix/dosdevices" -mindepth 1 -maxdepth 1 ! -name 'c:' -exec rm {} +
+    bench_check_sealed "$prefix"
+}
+
+# bench_check_sealed PREFIX: fails when a link under drive_c or a drive other
+# than C: leads out of the prefix.
+bench_check_sealed() {
+    local prefix=$1 link target status=0
+    prefix=$(cd "$prefix" && pwd -P)
+    while IFS= read -r -d '' link; do
+        target=$(realpath -m "$link")
+        case "$target/" in
+            "$prefix"/*) ;;
+            *) echo "wine bench: $link leads out of the prefix to $target" >&2; status=1 ;;
+        esac
+    done < <(find "$prefix/drive_c" "$prefix/dosdevices" -type l -print0)
+    return $status
+}
+
+# bench_map_drive LETTER FOLDER: FOLDER appears to the programs as drive
+# LETTER: (the only way they reach the Linux file system).
+bench_map_drive() {
+    ln -sfn "$2" "$BENCH_PREFIX/dosdevices/${1,,}:"
+}
+
 # bench_start: fresh prefix copy in BENCH_PREFIX, Xvfb in BENCH_XVFB_PID/DISPLAY.
+# QM_BENCH_BUILD_DIR, when set, is the build folder the tests run from: it
+# becomes drive Y:.
 bench_start() {
     local template display_file
     template=$(bench_template) || return 1
@@ -65,6 +104,10 @@ bench_start() {
     BENCH_PREFIX=$BENCH_DIR/prefix
     cp -a "$template" "$BENCH_PREFIX"
     rm -f "$BENCH_PREFIX/.ready"
+    bench_check_sealed "$BENCH_PREFIX" || { bench_stop; return 1; }
+    if [ -n "${QM_BENCH_BUILD_DIR:-}" ]; then
+        bench_map_drive Y "$QM_BENCH_BUILD_DIR"
+    fi
     bench_wine_env
     export WINEPREFIX=$BENCH_PREFIX
     if [ "${QM_BENCH_NO_DISPLAY:-0}" != 1 ]; then
@@ -80,8 +123,9 @@ bench_start() {
 }
 
 # bench_start_http: a web server on 127.0.0.1 port 80 serving the folder
-# BENCH_DIR/www, which programs under test see as %QM_BENCH_WWW% (a Windows
-# path). Port 80 is fixed, so tests that use it must not run at the same time.
+# BENCH_DIR/www, which programs under test see as drive W:, named in
+# %QM_BENCH_WWW%. Port 80 is fixed: tools/wine-run gives each test a network
+# namespace of its own, so tests do not meet on it.
 bench_start_http() {
     local www=$BENCH_DIR/www tries=0
     mkdir -p "$www"
@@ -96,7 +140,8 @@ bench_start_http() {
         fi
         sleep 0.05
     done
-    export QM_BENCH_WWW="Z:${www//\//\\}"
+    bench_map_drive W "$www"
+    export QM_BENCH_WWW="W:"
 }
 
 # bench_stop: ends the prefix's wineserver, Xvfb and the web server, and
