@@ -21,7 +21,7 @@ file(MAKE_DIRECTORY ${QM_PACKAGE_DIR})
 # header of Cabinet.dll instead of the current time.
 set(QM_PACKAGE_EPOCH 1086091200 CACHE INTERNAL "")
 
-file(WRITE ${QM_PACKAGE_DIR}/version.txt "3.00.005.02")
+file(WRITE ${QM_PACKAGE_DIR}/version.txt "${QM_PRODUCT_VERSION}")
 file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
 
 set(QM_PACKED_LIBRARY ${QM_PACKAGE_DIR}/Cab.zqm CACHE INTERNAL "")
@@ -65,7 +65,8 @@ function(qm_launcher_package)
   set(QM_PACKAGE_CABINET ${ARG_CABINET})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.rc)
   configure_file(${QM_LAUNCHER_DIR}/res/QMv30.rc.in ${script} @ONLY)
-  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${ARG_CABINET};${QM_PACKED_LIBRARY}")
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS
+                              "${ARG_CABINET};${QM_PACKED_LIBRARY};${QM_LAUNCHER_DIR}/res/QMv30.manifest")
   set(sources ${QM_LAUNCHER_DIR}/Main.cpp ${script} ${ARG_CABINET})
   if(ARG_FIXTURE)
     # Built like the shipped program, so that tests see its behaviour.
