@@ -11,6 +11,7 @@ set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 1252")
 set(QM_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 file(MAKE_DIRECTORY ${QM_DIST_DIR})
 include(${CMAKE_CURRENT_LIST_DIR}/ReleaseInputs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/CodeSigning.cmake)
 
 # Everything the Wine tests run: the deliverables and the test fixtures.
 add_custom_target(qm_deliverables)
