@@ -123,6 +123,11 @@ TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
         {"nt40", allowing, false},
         {"win2k", RecorderPackage(), false},
         {"win98", RecorderPackage(), false},
+        // The package's manifest names Windows 8.1 and 10 as supported, so
+        // GetVersionExA reports their true version (6.3, 10.0) there rather
+        // than 6.2; the check tells only NT below 5.0 apart, so either passes.
+        {"win81", RecorderPackage(), false},
+        {"win10", RecorderPackage(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.version) + (c.package == allowing ? " with NT allowed" : ""));
