@@ -17,12 +17,6 @@
 
 namespace {
 
-// "http://%s/Updates.txt", every character but the placeholder complemented,
-// so that the address does not read plainly in the program file.
-const char kListUrlTemplate[] = "\x97\x8b\x8b\x8f\xc5\xd0\xd0"
-                                "%s"
-                                "\xd0\xaa\x8f\x9b\x9e\x8b\x9a\x8c\xd1\x8b\x87\x8b";
-
 const char kListFile[] = "Updates.txt";
 const char kCabinetFile[] = "basic.cab";
 
@@ -158,18 +152,11 @@ int Updater::RunSecondStage(const char* installDir, const char* productVersion)
 
 int Updater::FetchUpdateList(const char* serverHost)
 {
-    char host[kPathSize];
     char url[kUrlSize];
-    if (!serverHost || !CopyBounded(host, serverHost)) {
+    if (!ComposeListUrl(serverHost, url, sizeof(url))) {
         ShowMessage("QuillMapper Update Error", "Invalid URL");
         return 0;
     }
-    ComplementText(host);
-    if (!FormatBounded(url, sizeof(url), kListUrlTemplate, host)) {
-        ShowMessage("QuillMapper Update Error", "Invalid URL");
-        return 0;
-    }
-    ComplementText(url);
     if (!DownloadFile(url, kListFile))
         return 0;
     ReadUpdateList();

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "Bounded.h"
+
 void ComplementText(char* text)
 {
     if (!text)
@@ -11,6 +13,27 @@ void ComplementText(char* text)
     const std::size_t length = std::strlen(text);
     for (std::size_t i = 0; i < length; ++i)
         text[i] = static_cast<char>(~static_cast<unsigned char>(text[i]));
+}
+
+bool ComposeListUrl(const char* host, char* url, std::size_t size)
+{
+    // "http://%s/Updates.txt", every character but the placeholder
+    // complemented, so that the address does not read plainly in the program.
+    static const char kListUrlTemplate[] = "\x97\x8b\x8b\x8f\xc5\xd0\xd0"
+                                           "%s"
+                                           "\xd0\xaa\x8f\x9b\x9e\x8b\x9a\x8c\xd1\x8b\x87\x8b";
+    char hidden[kHostNameSize];
+    if (size == 0)
+        return false;
+    if (!host || !CopyBounded(hidden, host)) {
+        url[0] = '\0';
+        return false;
+    }
+    ComplementText(hidden);
+    if (!FormatBounded(url, size, kListUrlTemplate, hidden))
+        return false;
+    ComplementText(url);
+    return true;
 }
 
 UpdateKeys ChooseUpdateKeys(const char* language)

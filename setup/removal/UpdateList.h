@@ -15,6 +15,16 @@ constexpr std::size_t kMaxAddressLength = 2083;
 // terminating NUL). A null text is left alone. Twice gives the text back.
 void ComplementText(char* text);
 
+// Size of the host-name copy that the list address is composed from.
+constexpr std::size_t kHostNameSize = 260;
+
+// Composes "http://" + host + "/Updates.txt" into url (size bytes). The
+// address is kept complemented in the program file and the host is put in
+// complemented, so the whole text is complemented back once. False (url
+// empty) for a null host, a host of kHostNameSize characters or more, or an
+// address that would not fit.
+bool ComposeListUrl(const char* host, char* url, std::size_t size);
+
 // The keys of the records for DirectX level 3 and level 5.
 struct UpdateKeys {
     const char* dx3;

@@ -151,6 +151,35 @@ TEST(ComplementText, ComplementsEveryByteInPlace)
     EXPECT_EQ(longText, round);
 }
 
+// The host goes in as it is: a format directive in it is text, a host at the
+// copy's limit or an address over the buffer is refused with an empty result.
+TEST(ComposeListUrl, PutsHostIntoListAddress)
+{
+    const std::string limitHost(kHostNameSize - 1, 'h');
+    const std::string overHost(kHostNameSize, 'h');
+    const struct {
+        const char* name;
+        const char* host;
+        std::size_t size;
+        bool composed;
+        std::string url;
+    } cases[] = {
+        {"plain host", "127.0.0.1", 2084, true, "http://127.0.0.1/Updates.txt"},
+        {"directive in host", "%s%n%d", 2084, true, "http://%s%n%d/Updates.txt"},
+        {"host at its limit", limitHost.c_str(), 2084, true, "http://" + limitHost + "/Updates.txt"},
+        {"host one over", overHost.c_str(), 2084, false, ""},
+        {"null host", nullptr, 2084, false, ""},
+        {"address just fits", "ab", 22, true, "http://ab/Updates.txt"},
+        {"address one over", "abc", 22, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char url[2084] = "unset";
+        EXPECT_EQ(c.composed, ComposeListUrl(c.host, url, c.size));
+        EXPECT_EQ(c.url, url);
+    }
+}
+
 TEST(IsHttpUrl, AcceptsOnlyPlainHttpAddresses)
 {
     const struct {
