@@ -8,4 +8,5 @@ set(SETUP_REMOVAL_SOURCES
   removal/Download.cpp
   removal/UpdateFlow.cpp
   removal/WinInetBinding.cpp
+  removal/UpdateSignature.cpp
 )
