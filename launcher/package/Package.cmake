@@ -57,11 +57,15 @@ function(qm_package_cabinet)
     COMMENT "Making the cabinet ${ARG_OUTPUT}")
 endfunction()
 
-# qm_launcher_package(NAME target CABINET cab [FIXTURE]): the launcher program
-# carrying cab and the packed cabinet library; in dist/, or in fixtures/ for a
-# test variant.
+# qm_launcher_package(NAME target CABINET cab [FIXTURE [ALLOCATOR source]]):
+# the launcher program carrying cab and the packed cabinet library; in dist/,
+# or in fixtures/ for a test variant, which may replace the program's
+# allocation operators (common/LeanNew.cpp) with those of source.
 function(qm_launcher_package)
-  cmake_parse_arguments(ARG "FIXTURE" "NAME;CABINET" "" ${ARGN})
+  cmake_parse_arguments(ARG "FIXTURE" "NAME;CABINET;ALLOCATOR" "" ${ARGN})
+  if(NOT ARG_ALLOCATOR)
+    set(ARG_ALLOCATOR ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
+  endif()
   set(QM_PACKAGE_CABINET ${ARG_CABINET})
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.rc)
   configure_file(${QM_LAUNCHER_DIR}/res/QMv30.rc.in ${script} @ONLY)
@@ -70,7 +74,7 @@ function(qm_launcher_package)
   set(sources ${QM_LAUNCHER_DIR}/Main.cpp ${script} ${ARG_CABINET})
   if(ARG_FIXTURE)
     # Built like the shipped program, so that tests see its behaviour.
-    qm_fixture(${ARG_NAME} ${sources} ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
+    qm_fixture(${ARG_NAME} ${sources} ${ARG_ALLOCATOR})
     target_compile_options(${ARG_NAME} PRIVATE ${QM_PROGRAM_COMPILE_OPTIONS})
     target_link_options(${ARG_NAME} PRIVATE ${QM_PROGRAM_LINK_OPTIONS})
   else()
