@@ -7,9 +7,16 @@ constexpr int kCabinetTextSize = 256;
 
 // Whether a file name stored in a cabinet stays inside the destination folder:
 // relative, no drive or stream colon, and no empty component or component made
-// only of dots and spaces ("..", "." and the forms Windows trims to them).
-// Both '\' and '/' separate components, as they do for the platform.
+// only of dots and spaces ("..", "." and the forms Windows trims to them), and
+// no component that names a device (IsDeviceComponent). Both '\' and '/'
+// separate components, as they do for the platform.
 bool IsSafeEntryName(const char* name);
+
+// Whether the path component [begin, end) names one of the platform's devices
+// in every folder: its base name (up to the first ".", trailing blanks and dots
+// removed, any case) is CON, PRN, AUX, NUL, CONIN$, CONOUT$, or COM or LPT with
+// one digit 0-9 or superscript 1-3 (bytes 0xB9, 0xB2, 0xB3).
+bool IsDeviceComponent(const char* begin, const char* end);
 
 // target = folder followed by name. False (target left empty) when the name is
 // not safe or the result would not fit.

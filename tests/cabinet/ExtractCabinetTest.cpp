@@ -265,7 +265,7 @@ TEST_F(ExtractCabinetTest, StoredAttributesAreMaskedToReadOnlyHiddenSystemArchiv
 
 // Names that would land outside the destination folder, and a name whose
 // path would not fit: each fails the extraction instead of writing.
-TEST_F(ExtractCabinetTest, NamesLeavingTheDestinationOrTooLongAreRefused)
+TEST_F(ExtractCabinetTest, NamesLeavingTheDestinationNamingDevicesOrTooLongAreRefused)
 {
     struct Case {
         const char* label;
@@ -276,6 +276,10 @@ TEST_F(ExtractCabinetTest, NamesLeavingTheDestinationOrTooLongAreRefused)
         {"parent after sub-folder", "sub\\..\\..\\escape.txt", 0},
         {"parent with slash", "../escape.txt", 0},
         {"rooted", "\\escape.txt", 0},
+        // Devices open in every folder; nothing of the name may be made.
+        {"console device", "CON.txt", 0},
+        {"printer port in a sub-folder", "sub\\lpt1.log", 0},
+        {"serial port with a superscript digit", "com\xB9", 0},
         // 240 + 27 characters: a cut path would be "...\a-rather-long".
         {"path too long", "a-rather-long-file-name.txt", 240},
     };

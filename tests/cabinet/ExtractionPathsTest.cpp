@@ -26,6 +26,29 @@ TEST(IsSafeEntryName, RefusesNamesThatLeaveTheFolderOrNameNoFile)
     }
 }
 
+TEST(IsSafeEntryName, RefusesDeviceNamesInAnyComponent)
+{
+    const struct {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        // Every device, alone, with an extension, deeper in the path, any case.
+        {"CON", false}, {"prn.txt", false}, {"sub\\Aux.h", false}, {"nul", false}, {"conin$", false},
+        {"CONOUT$.log", false}, {"con\\a.txt", false}, {"sub/NuL/a.txt", false},
+        {"COM0", false}, {"com9.txt", false}, {"LPT0", false}, {"lpt5.log", false},
+        // The superscript digits one, two and three of code page 1252.
+        {"COM\xB9", false}, {"com\xB2.txt", false}, {"LPT\xB3", false}, {"sub\\lpt\xB9.dat", false},
+        // Trailing blanks and dots of the base name are dropped by the platform.
+        {"nul .txt", false}, {"CON   ", false}, {"aux. .txt", false}, {"PRN.", false}, {"con.tar.gz", false},
+        // Names that only resemble a device are files.
+        {"CONSOLE", true}, {"xcon", true}, {"con_", true}, {"COM", true}, {"LPT", true}, {"COM10", true},
+        {"LPT1x.txt", true}, {"COM\xB4", true}, {"COM\xB0", true}, {"conin", true}, {"conout$$", true},
+        {"a.con", true}, {"sub\\a.nul", true}, {" con", true}, {"con-1.txt", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.safe, IsSafeEntryName(c.name)) << c.name;
+}
+
 TEST(ComposeTargetPath, FitsUpTo255CharactersAndRefusesBeyond)
 {
     char target[kCabinetTextSize];
