@@ -1,0 +1,299 @@
+// The one folder-tree deletion under Wine: nested folders, read-only entries,
+// the entry limit, a stuck sub-folder, files in use, the current folder, the
+// paths it refuses, and links planted with ln -s that must never be followed.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "FolderTree.h"
+
+namespace {
+
+// The three callers' settings: uninstall, launcher clean-up, update clean-up.
+const FolderTreeOptions kUninstall = {50, 1, 50, 100, true, true, nullptr};
+const FolderTreeOptions kLauncher = {10, 1, 50, 100, false, false, nullptr};
+const FolderTreeOptions kUpdate = {100, 100, 50, 0, false, true, nullptr};
+
+FolderTreeOptions With(FolderTreeOptions options, int entriesPerFolder, bool stopAtStuckFolder, bool clearReadOnly)
+{
+    options.entriesPerFolder = entriesPerFolder;
+    options.stopAtStuckFolder = stopAtStuckFolder;
+    options.clearReadOnly = clearReadOnly;
+    return options;
+}
+
+class FolderTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = bench::TempFolder() + "\\tree";
+        outside = bench::TempFolder() + "\\outside";
+        ASSERT_TRUE(bench::MakeFolders(root));
+        ASSERT_TRUE(bench::MakeFolders(outside));
+    }
+    void TearDown() override { SetCurrentDirectoryA(bench::TempFolder().c_str()); }
+
+    void File(const std::string& relative, const std::string& bytes = "x")
+    {
+        const std::string path = root + "\\" + relative;
+        ASSERT_TRUE(bench::MakeFolders(path.substr(0, path.rfind('\\'))));
+        ASSERT_TRUE(bench::WriteFileBytes(path, bytes));
+    }
+    void ReadOnly(const std::string& relative)
+    {
+        const std::string path = root + "\\" + relative;
+        ASSERT_TRUE(SetFileAttributesA(path.c_str(), GetFileAttributesA(path.c_str()) | FILE_ATTRIBUTE_READONLY));
+    }
+    bool Exists(const std::string& relative) const
+    {
+        return GetFileAttributesA((root + "\\" + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+
+    std::string root;
+    std::string outside;
+};
+
+TEST_F(FolderTree, DeletesNestedFoldersAndReadOnlyEntriesWhenAsked)
+{
+    File("a\\b\\c\\deep.txt");
+    File("a\\b\\side.bin", std::string(100000, 'q'));
+    File("read-only.txt");
+    File("read-only folder\\inner.txt");
+    ReadOnly("read-only.txt");
+    ReadOnly("read-only folder");
+    File("z.txt");
+    ASSERT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
+    EXPECT_FALSE(bench::FolderExists(root));
+    EXPECT_TRUE(bench::FolderExists(outside)) << "the tree's neighbour stays";
+}
+
+TEST_F(FolderTree, ReadOnlyFilesStayWithoutClearing)
+{
+    File("a\\keep.txt");
+    File("a\\other.txt");
+    File("b.txt");
+    ReadOnly("a\\keep.txt");
+    EXPECT_EQ(0, DeleteFolderTree(root.c_str(), kLauncher));
+    EXPECT_TRUE(Exists("a\\keep.txt"));
+    EXPECT_FALSE(Exists("a\\other.txt"));
+    EXPECT_FALSE(Exists("b.txt"));
+}
+
+// Entries are taken in listing order (sorted, on Wine as on NTFS).
+TEST_F(FolderTree, EntryLimitAndStuckFolders)
+{
+    const struct {
+        const char* name;
+        FolderTreeOptions options;
+        std::vector<std::string> left;  // empty: the tree is gone
+    } cases[] = {
+        {"limit of three", With(kUpdate, 3, false, true), {"d.txt", "e.txt"}},
+        {"limit of exactly the entries", With(kUpdate, 5, false, true), {}},
+        {"stuck folder stops the walk", With(kLauncher, 0, true, false), {"a", "b.txt", "c.txt", "d.txt", "e.txt"}},
+        {"stuck folder passed over", With(kLauncher, 0, false, false), {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool stuck = !c.options.clearReadOnly;
+        if (stuck) {
+            File("a\\held.txt");
+            ReadOnly("a\\held.txt");
+        } else {
+            File("a.txt");
+        }
+        for (const char* name : {"b.txt", "c.txt", "d.txt", "e.txt"})
+            File(name);
+        EXPECT_EQ(c.left.empty() ? 1 : 0, DeleteFolderTree(root.c_str(), c.options));
+        if (c.left.empty()) {
+            EXPECT_FALSE(bench::FolderExists(root));
+            ASSERT_TRUE(bench::MakeFolders(root));
+            continue;
+        }
+        EXPECT_EQ(c.left, bench::ListFolder(root));
+        if (stuck) {
+            SetFileAttributesA((root + "\\a\\held.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        ASSERT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
+        ASSERT_TRUE(bench::MakeFolders(root));
+    }
+}
+
+TEST_F(FolderTree, WideFoldersHaveNoLimitUnlessAsked)
+{
+    for (int i = 0; i < 150; ++i)
+        File("wide\\" + std::to_string(1000 + i) + ".txt");
+    EXPECT_EQ(0, DeleteFolderTree(root.c_str(), kUninstall));
+    EXPECT_EQ(50u, bench::ListFolder(root + "\\wide").size()) << "a hundred entries per folder";
+    EXPECT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
+    EXPECT_FALSE(bench::FolderExists(root));
+}
+
+// A file in use is retried until it is free; with one attempt it stays.
+TEST_F(FolderTree, FilesInUseAreRetried)
+{
+    File("in use.bin");
+    {
+        FolderTreeOptions once = kUpdate;
+        once.fileAttempts = 1;
+        bench::FileHolder holder(root + "\\in use.bin", 10000);
+        ASSERT_TRUE(holder.Held());
+        EXPECT_EQ(0, DeleteFolderTree(root.c_str(), once));
+        EXPECT_TRUE(Exists("in use.bin"));
+    }
+    bench::FileHolder holder(root + "\\in use.bin", 1000);
+    ASSERT_TRUE(holder.Held());
+    int repaints = 0;
+    static int* counter = nullptr;
+    counter = &repaints;
+    FolderTreeOptions counted = kUpdate;
+    counted.afterFile = [] { ++*counter; };
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(1, DeleteFolderTree(root.c_str(), counted));
+    EXPECT_LT(GetTickCount() - start, 4500u) << "100 attempts 50 ms apart outlast a one-second hold";
+    EXPECT_EQ(1, repaints);
+}
+
+TEST_F(FolderTree, CurrentFolderInsideTheTreeMovesToItsParent)
+{
+    File("sub\\file.txt");
+    ASSERT_TRUE(SetCurrentDirectoryA((root + "\\sub").c_str()));
+    EXPECT_EQ(1, DeleteFolderTree((root + "\\").c_str(), kUpdate)) << "a trailing backslash is allowed";
+    EXPECT_FALSE(bench::FolderExists(root));
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    EXPECT_STRCASEEQ(bench::TempFolder().c_str(), current);
+}
+
+TEST_F(FolderTree, RefusesWhatIsNoFolderBelowARoot)
+{
+    File("tree.txt");
+    ASSERT_TRUE(SetCurrentDirectoryA(bench::TempFolder().c_str()));
+    const struct {
+        std::string path;
+        int result;
+    } cases[] = {
+        {"tree", 0},                         // relative: depends on the current folder
+        {root + "\\tree.txt", 0},            // a file
+        {"C:\\", 0},                         // a drive root
+        {"", 0},
+        {root + "\\missing", 1},             // nothing to delete
+        {root + "\\missing\\deeper", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(c.result, DeleteFolderTree(c.path.c_str(), kUpdate));
+    }
+    EXPECT_TRUE(Exists("tree.txt"));
+    EXPECT_TRUE(bench::FolderExists("C:\\windows\\system32"));
+}
+
+// ---------------------------------------------------------------- links
+
+using WineUnixName = char*(CDECL*)(const wchar_t*);
+
+std::string UnixPath(const std::string& windowsPath)
+{
+    const auto convert = reinterpret_cast<WineUnixName>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return "";
+    const std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* unix = convert(wide.c_str());
+    if (!unix)
+        return "";
+    std::string path = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return path;
+}
+
+// Starts a Unix program of this machine (Wine 8 makes no links itself) and
+// waits until done() holds: a Unix process's handle does not wait for it.
+template <typename Done>
+bool RunUnix(std::string command, Done done)
+{
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return bench::WaitUntil(done, 10000);
+}
+
+bool Present(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Plants link -> target with ln -s, both inside the prefix.
+bool PlantLink(const std::string& target, const std::string& link)
+{
+    const std::string from = UnixPath(target);
+    const std::string to = UnixPath(link);
+    return !from.empty() && !to.empty() &&
+           RunUnix("\\\\?\\unix\\bin\\ln -s \"" + from + "\" \"" + to + "\"", [&] { return Present(link); });
+}
+
+bool RemoveLinkFromUnix(const std::string& link)
+{
+    const std::string path = UnixPath(link);
+    return !path.empty() && RunUnix("\\\\?\\unix\\bin\\rm \"" + path + "\"", [&] { return !Present(link); });
+}
+
+class FolderTreeLinks : public FolderTree {
+protected:
+    void SetUp() override
+    {
+        FolderTree::SetUp();
+        ASSERT_TRUE(bench::MakeFolders(outside + "\\full"));
+        ASSERT_TRUE(bench::MakeFolders(outside + "\\empty"));
+        ASSERT_TRUE(bench::WriteFileBytes(outside + "\\full\\keep.txt", "kept"));
+        ASSERT_TRUE(bench::WriteFileBytes(outside + "\\file.txt", "target"));
+    }
+    void ExpectOutsideUntouched()
+    {
+        EXPECT_EQ("kept", bench::ReadFileBytes(outside + "\\full\\keep.txt"));
+        EXPECT_TRUE(bench::FolderExists(outside + "\\empty"));
+        EXPECT_EQ("target", bench::ReadFileBytes(outside + "\\file.txt"));
+    }
+};
+
+// Wine follows every link whatever the flags (RemoveDirectoryA on a link to
+// an empty folder removes that folder, DeleteFileA on a file link the file),
+// so there the links stay and the tree with them; on Windows the links go.
+TEST_F(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
+{
+    File("a.txt");
+    File("sub\\b.txt");
+    ASSERT_TRUE(PlantLink(outside + "\\full", root + "\\sub\\to full"));
+    ASSERT_TRUE(PlantLink(outside + "\\empty", root + "\\to empty"));
+    ASSERT_TRUE(PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+
+    for (const auto& options : {kUpdate, kUninstall, kLauncher}) {
+        const int result = DeleteFolderTree(root.c_str(), options);
+        ExpectOutsideUntouched();
+        EXPECT_EQ(result == 1, !bench::FolderExists(root));
+    }
+    EXPECT_FALSE(Exists("a.txt"));
+    EXPECT_FALSE(Exists("sub\\b.txt"));
+}
+
+TEST_F(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
+{
+    ASSERT_TRUE(RemoveDirectoryA(root.c_str()));
+    for (const char* target : {"full", "empty"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(PlantLink(outside + "\\" + target, root));
+        DeleteFolderTree(root.c_str(), kUpdate);
+        ExpectOutsideUntouched();
+        if (Present(root)) {
+            ASSERT_TRUE(RemoveLinkFromUnix(root));
+        }
+    }
+}
+
+}  // namespace
