@@ -6,20 +6,32 @@
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "ProtectedFolders.h"
 #include "ShellFolders.h"
 #include "UninstallPathRules.h"
 
 namespace {
 
-// Shell folders of the user and of all users; those a platform does not
-// know are skipped.
+// Shell folders of the user and of all users, protected with everything
+// inside them; those a platform does not know are skipped.
 constexpr int kShellFolders[] = {
-    CSIDL_DESKTOPDIRECTORY, CSIDL_PROGRAMS, CSIDL_STARTMENU, CSIDL_PERSONAL, CSIDL_APPDATA,
-    CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTMENU,
+    CSIDL_PROFILE,
+    CSIDL_DESKTOPDIRECTORY,
+    CSIDL_PERSONAL,
+    CSIDL_APPDATA,
+    CSIDL_LOCAL_APPDATA,
+    CSIDL_STARTMENU,
+    CSIDL_PROGRAMS,
+    CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_COMMON_DOCUMENTS,
+    CSIDL_COMMON_APPDATA,
+    CSIDL_COMMON_STARTMENU,
+    CSIDL_COMMON_PROGRAMS,
 };
 // Values of "Software\Microsoft\Windows\CurrentVersion" naming shared folders.
 // On 64-bit Windows this 32-bit program reads "ProgramFilesDir" as the x86
 // folder; the W6432 values name the native Program Files and Common Files.
+// Installation folders inside them are what they are for.
 constexpr const char* kSharedFolderValues[] = {
     "ProgramFilesDir", "CommonFilesDir", "ProgramW6432Dir", "CommonW6432Dir", "ProgramFilesDir (x86)",
     "CommonFilesDir (x86)",
@@ -30,17 +42,19 @@ bool Fits(UINT length)
     return length > 0 && length < MAX_PATH;
 }
 
-bool SharedFolderPath(const char* value, char (&path)[MAX_PATH])
+bool RegistryFolder(const char* key, const char* value, char (&path)[MAX_PATH])
 {
-    RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, key.Out()) !=
-        ERROR_SUCCESS)
+    RegKey opened;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, opened.Out()) != ERROR_SUCCESS)
         return false;
-    ZeroMemory(path, sizeof(path));
-    DWORD size = sizeof(path) - 1;
-    return RegQueryValueExA(key.Get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) ==
-               ERROR_SUCCESS &&
-           path[0];
+    char stored[MAX_PATH] = {};
+    DWORD size = sizeof(stored) - 1;
+    if (RegQueryValueExA(opened.Get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size) !=
+            ERROR_SUCCESS ||
+        !stored[0])
+        return false;
+    // "ProfilesDirectory" is stored with "%SystemDrive%".
+    return Fits(ExpandEnvironmentStringsA(stored, path, MAX_PATH));
 }
 
 bool ProgramFolder(char (&path)[MAX_PATH])
@@ -52,31 +66,49 @@ bool ProgramFolder(char (&path)[MAX_PATH])
     return true;
 }
 
-// The long and the short form of folder meet those of protectedFolder.
-bool Holds(const char* folder, const char* shortFolder, const char* protectedFolder)
+// The folder that holds the user's profile, and so every other profile.
+bool ProfilesFolder(char (&path)[MAX_PATH])
 {
-    if (FolderHolds(folder, protectedFolder))
+    if (RegistryFolder("Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", "ProfilesDirectory", path))
+        return true;
+    if (!SpecialFolderPath(CSIDL_PROFILE, path))
+        return false;
+    char* cut = std::strrchr(path, '\\');
+    if (!cut)
+        return false;
+    *cut = '\0';
+    return true;
+}
+
+// The long and the short form of folder meet those of protectedFolder.
+bool Meets(const char* folder, const char* shortFolder, const char* protectedFolder, Reach reach)
+{
+    if (MeetsProtectedFolder(folder, protectedFolder, reach))
         return true;
     char shortProtected[MAX_PATH];
     return shortFolder[0] && Fits(GetShortPathNameA(protectedFolder, shortProtected, MAX_PATH)) &&
-           FolderHolds(shortFolder, shortProtected);
+           MeetsProtectedFolder(shortFolder, shortProtected, reach);
 }
 
-// Whether folder is or holds one of the system's or the user's folders.
-bool HoldsProtectedFolder(const char* folder, const char* shortFolder)
+// Whether folder is, holds or (for the system's and the users' own folders)
+// lies inside a folder that the uninstall must leave alone.
+bool MeetsProtectedFolders(const char* folder, const char* shortFolder)
 {
     char path[MAX_PATH];
-    if ((Fits(GetWindowsDirectoryA(path, MAX_PATH)) && Holds(folder, shortFolder, path)) ||
-        (Fits(GetSystemDirectoryA(path, MAX_PATH)) && Holds(folder, shortFolder, path)) ||
-        (Fits(GetTempPathA(MAX_PATH, path)) && Holds(folder, shortFolder, path)) ||
-        (ProgramFolder(path) && Holds(folder, shortFolder, path)))
+    const auto meets = [&](Reach reach) { return Meets(folder, shortFolder, path, reach); };
+    if ((Fits(GetWindowsDirectoryA(path, MAX_PATH)) && meets(Reach::WholeTree)) ||
+        (Fits(GetSystemDirectoryA(path, MAX_PATH)) && meets(Reach::WholeTree)) ||
+        (ProfilesFolder(path) && meets(Reach::WholeTree)) ||
+        (Fits(GetTempPathA(MAX_PATH, path)) && meets(Reach::FolderAndParents)) ||
+        (ProgramFolder(path) && meets(Reach::FolderAndParents)))
         return true;
-    for (const char* value : kSharedFolderValues) {
-        if (SharedFolderPath(value, path) && Holds(folder, shortFolder, path))
+    for (int csidl : kShellFolders) {
+        if (SpecialFolderPath(csidl, path) && meets(Reach::WholeTree))
             return true;
     }
-    for (int csidl : kShellFolders) {
-        if (SpecialFolderPath(csidl, path) && Holds(folder, shortFolder, path))
+    for (const char* value : kSharedFolderValues) {
+        if (RegistryFolder("Software\\Microsoft\\Windows\\CurrentVersion", value, path) &&
+            meets(Reach::FolderAndParents))
             return true;
     }
     return false;
@@ -96,5 +128,5 @@ int IsRemovableInstallFolder(const char* folder)
     char shortFolder[MAX_PATH];
     if (!Fits(GetShortPathNameA(folder, shortFolder, MAX_PATH)))
         shortFolder[0] = '\0';
-    return HoldsProtectedFolder(folder, shortFolder) ? 0 : 1;
+    return MeetsProtectedFolders(folder, shortFolder) ? 0 : 1;
 }

@@ -30,7 +30,7 @@ std::string Uppercase(std::string text)
     return text;
 }
 
-TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
+TEST(UninstallParts, SystemAndUserFoldersTheirParentsAndWhatLiesInsideAreRefused)
 {
     ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "DisplayName", "QuillMapper"));
     std::string programFiles;
@@ -68,6 +68,20 @@ TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
         programFiles + "\\..\\windows",
         "C:\\Program Files 64",
         "C:\\Shared 64",
+        // Inside the system's folders, the profiles and the shell folders.
+        bench::SystemFolder() + "\\drivers",
+        std::string(windows) + "\\Fonts\\QuillMapper",
+        ShortForm(bench::SystemFolder()) + "\\QuillMapper",
+        bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters",
+        desktop + "\\QuillMapper",
+        bench::SpecialFolder(CSIDL_APPDATA) + "\\Corvane\\QuillMapper",
+        bench::SpecialFolder(CSIDL_LOCAL_APPDATA) + "\\Corvane",
+        bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane",
+        Parent(desktop) + "\\Saved Games\\QuillMapper",  // anywhere in the profile
+        Parent(Parent(desktop)) + "\\Bob\\Documents",    // another user's profile
+        bench::SpecialFolder(CSIDL_COMMON_DOCUMENTS) + "\\QuillMapper",
+        bench::SpecialFolder(CSIDL_COMMON_APPDATA) + "\\Corvane",
+        bench::SpecialFolder(CSIDL_COMMON_STARTMENU) + "\\Corvane",
     };
     // A folder wrongly taken on would show the shortcut reports; pressed
     // here, they end the test at once.
@@ -87,7 +101,8 @@ TEST(UninstallParts, SystemAndUserFoldersAndTheirParentsAreRefused)
 
     for (const std::string& folder :
          {programFiles + "\\Corvane\\QuillMapper", std::string("C:\\Apps"), std::string("D:\\Apps\\QM"),
-          std::string("C:\\Program Files 64\\Corvane\\QuillMapper"), ShortForm(programFiles) + "\\Corvane"}) {
+          std::string("C:\\Program Files 64\\Corvane\\QuillMapper"), ShortForm(programFiles) + "\\Corvane",
+          programFiles + "\\Common Files\\Corvane", std::string(windows) + "X\\QuillMapper"}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(1, IsRemovableInstallFolder(folder.c_str()));
     }

@@ -220,6 +220,13 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
     ASSERT_TRUE(bench::WriteFileBytes("C:\\Apps\\keep.txt", "keep"));
     char windows[MAX_PATH];
     ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
+    // A folder of the user's documents and one of the system's.
+    const std::string letters = bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
+    ASSERT_TRUE(bench::MakeFolders(letters));
+    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\letter.txt", "dear"));
+    const std::string drivers = bench::SystemFolder() + "\\drivers";
+    const std::vector<std::string> driverFiles = bench::ListFolder(drivers);
+    ASSERT_FALSE(driverFiles.empty());
 
     const struct {
         std::string command;
@@ -231,6 +238,8 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
         {"C:\\Stage\\Setup.exe [OP]/B[FN]C:\\", {kUnable}},
         {"C:\\Stage\\Setup.exe [OP]/B[FN]" + std::string(windows), {kUnable}},
         {"C:\\Stage\\Setup.exe [OP]/B[SW]{SILENT}[FN]C:\\Program Files", {}},
+        {"C:\\Stage\\Setup.exe [OP]/B[FN]" + letters, {kUnable}},
+        {"C:\\Stage\\Setup.exe [OP]/B[SW]{SILENT}[FN]" + drivers, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -245,6 +254,8 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
     EXPECT_TRUE(bench::FileExists("C:\\Apps\\keep.txt"));
     EXPECT_TRUE(bench::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
     EXPECT_TRUE(bench::FolderExists(std::string(windows) + "\\system32"));
+    EXPECT_EQ("dear", bench::ReadFileBytes(letters + "\\letter.txt"));
+    EXPECT_EQ(driverFiles, bench::ListFolder(drivers));
 }
 
 TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
