@@ -69,7 +69,7 @@ def machine():
 
 def plot(points, path):
     """install time against payload size for both sides, drawn with ImageMagick."""
-    width, height, left, bottom, top, right = 640, 400, 70, 50, 30, 150
+    width, height, left, bottom, top, right = 760, 400, 70, 50, 30, 230
     sizes = sorted({float(s) for side in points for s in points[side]})
     ymax = max(v for side in points for v in points[side].values()) * 1.15
     xmax = max(sizes) * 1.05
@@ -86,6 +86,9 @@ def plot(points, path):
     for n, (side, values) in enumerate(points.items()):
         line = " ".join(xy(float(s), v) for s, v in sorted(values.items(), key=lambda kv: float(kv[0])))
         draw += ["-stroke", colours[side], "-fill", "none", "-draw", f"polyline {line}"]
+        for size, seconds in values.items():
+            x, y = map(int, xy(float(size), seconds).split(","))
+            draw += ["-fill", colours[side], "-draw", f"circle {x},{y} {x + 3},{y}"]
         draw += ["-stroke", "none", "-fill", colours[side], "-draw",
                  f"text {width - right + 10},{top + 20 + 20 * n} '{side}'"]
     draw += ["-fill", "black", "-stroke", "none"]
