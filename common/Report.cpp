@@ -1,8 +1,26 @@
 #include "Report.h"
 
+namespace {
+
+// How many QuietReports exist; both programs report from one thread.
+int quietDepth = 0;
+
+}  // namespace
+
+QuietReports::QuietReports()
+{
+    ++quietDepth;
+}
+
+QuietReports::~QuietReports()
+{
+    --quietDepth;
+}
+
 void ShowMessage(const char* caption, const char* text)
 {
-    MessageBoxA(nullptr, text, caption, MB_OK);
+    if (quietDepth == 0)
+        MessageBoxA(nullptr, text, caption, MB_OK);
 }
 
 void SystemErrorText(DWORD code, char (&text)[kSystemTextSize])

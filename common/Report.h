@@ -14,3 +14,13 @@ void SystemErrorText(DWORD code, char (&text)[kSystemTextSize]);
 
 // Shows the platform's text for code under caption.
 void ShowSystemError(const char* caption, DWORD code);
+
+// While one exists, no box is shown: for a step whose failure the caller
+// reports in its own words (the update signature's download).
+class QuietReports {
+public:
+    QuietReports();
+    ~QuietReports();
+    QuietReports(const QuietReports&) = delete;
+    QuietReports& operator=(const QuietReports&) = delete;
+};

@@ -96,9 +96,10 @@ int SetupContext::LoadTitle(char* title)
     return LoadStringA(instance, id, title, kStringSize);
 }
 
-int LoadResourceText(const char* type, int id, char** text)
+int LoadResourceText(const char* type, int id, char** text, HMODULE module)
 {
-    HMODULE module = GetModuleHandleA(nullptr);
+    if (!module)
+        module = GetModuleHandleA(nullptr);
     HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
     if (!found)
         return 0;

@@ -69,10 +69,11 @@ extern SetupContext* currentSetup;
 extern char windowTitle[kStringSize];
 extern char windowClassName[kStringSize];
 
-// Copies the custom resource (type name, numeric id) of the program into a new
-// NUL-terminated block owned by the caller (delete[]); 0 when it is missing,
-// and text is then left untouched.
-int LoadResourceText(const char* type, int id, char** text);
+// Copies the custom resource (type name, numeric id) of the program (or of
+// module, such as another program loaded as data) into a new NUL-terminated
+// block owned by the caller (delete[]); 0 when it is missing, and text is then
+// left untouched.
+int LoadResourceText(const char* type, int id, char** text, HMODULE module = nullptr);
 
 void RegisterProgressClass(HINSTANCE instance);
 

@@ -125,11 +125,19 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
 {
     if (!PrepareDownload() || !FetchUpdateList(serverHost) || !FetchCabinet())
         return 0;
+    FileHandle verifiedCabinet;
+    if (!VerifyCabinet(kCabinetFile, &verifiedCabinet))
+        return 0;
     char work[kPathSize];
     char cabinet[kPathSize];
-    if (!CurrentFolder(work) || !FormatBounded(cabinet, sizeof(cabinet), "%s%s", work, kCabinetFile))
+    char setupProgram[kPathSize];
+    if (!CurrentFolder(work) || !FormatBounded(cabinet, sizeof(cabinet), "%s%s", work, kCabinetFile) ||
+        !FormatBounded(setupProgram, sizeof(setupProgram), "%sSetup.exe", work))
         return RefuseLongPath();
     if (!ExtractCabinet(cabinet, work))
+        return 0;
+    verifiedCabinet.Reset();
+    if (!AcceptUnpackedUpdate(setupProgram))
         return 0;
     Sleep(kHandOverMs);
     // The program path is quoted: a temporary folder with blanks must not

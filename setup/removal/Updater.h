@@ -44,6 +44,17 @@ public:
     void ReadUpdateList();
     // Downloads cabinetUrl into "basic.cab". 1 on success.
     int FetchCabinet();
+    // With the vendor's update key in this program: holds cabinetFile open
+    // in held (write and delete sharing denied, until the caller closes it
+    // after the extraction), downloads its signature from cabinetUrl with
+    // ".sig" appended to the path and verifies it. 1 when verified, or at
+    // once without a key; else reported, the working folder deleted, 0.
+    int VerifyCabinet(const char* cabinetFile, FileHandle* held);
+    // Refuses an unpacked setup program (read as data, not started) without a
+    // version, older than the installation, of another language, or without
+    // the update key that this program carries: reported, the working folder
+    // deleted, 0. 1 when it may be started.
+    int AcceptUnpackedUpdate(const char* setupProgram);
 
     char* downloadBuffer;
     char hostName[kUrlSize];
@@ -63,4 +74,5 @@ private:
     Transfer SaveBody(const char* fileName, DWORD size);
     int RunFirstStage(const char* installDir, const char* serverHost);
     int RunSecondStage(const char* installDir, const char* productVersion);
+    int DownloadSignature(const char* url, const char* fileName);
 };

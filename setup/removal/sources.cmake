@@ -10,4 +10,5 @@ set(SETUP_REMOVAL_SOURCES
   removal/UpdateFlow.cpp
   removal/WinInetBinding.cpp
   removal/UpdateSignature.cpp
+  removal/UpdateVerification.cpp
 )

@@ -80,3 +80,6 @@ qm_publication(signed-without-key SETUP Setup KEY ${test_key})
 qm_publication(other-key SETUP setup-keyed-newer KEY ${test_keys}/test-only-other-key.pem)
 qm_publication(unsigned-newer SETUP setup-newer)
 qm_publication(unsigned-older SETUP setup-keyed-older)
+
+# The publications above served to installed setup programs of each kind.
+qm_wine_test(update_signed_test SignedUpdateTest.cpp TIMEOUT 300 HTTP)
