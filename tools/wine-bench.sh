@@ -125,11 +125,13 @@ bench_start() {
 # bench_start_http: a web server on 127.0.0.1 port 80 serving the folder
 # BENCH_DIR/www, which programs under test see as drive W:, named in
 # %QM_BENCH_WWW%. Port 80 is fixed: tools/wine-run gives each test a network
-# namespace of its own, so tests do not meet on it.
+# namespace of its own, so tests do not meet on it. The server
+# (tools/bench-web-server.py) misbehaves for a file with a NAME.misbehave rule.
 bench_start_http() {
-    local www=$BENCH_DIR/www tries=0
+    local www=$BENCH_DIR/www tries=0 here
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     mkdir -p "$www"
-    python3 -m http.server 80 --bind 127.0.0.1 --directory "$www" >"$BENCH_DIR/http.log" 2>&1 &
+    python3 "$here/bench-web-server.py" 80 --bind 127.0.0.1 --directory "$www" >"$BENCH_DIR/http.log" 2>&1 &
     BENCH_HTTP_PID=$!
     until (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null; do
         tries=$((tries + 1))

@@ -1,8 +1,5 @@
 // The update's download layer: binding the HTTP client, the working folder,
 // and one HTTP GET of a URL into a file.
-#include <cstring>
-#include <new>
-
 #include "Bounded.h"
 #include "Handle.h"
 #include "Report.h"
@@ -15,17 +12,15 @@ namespace {
 
 const char kAgent[] = "QuillMapper Installer";
 const INTERNET_PORT kServerPort = 80;
+// Connect, send and receive time-outs: a server that accepts and then says
+// nothing would otherwise hold the update for as long as it likes. A body
+// that keeps coming, however slowly, is not cut off.
+const DWORD kTimeoutMs = 30000;
 
 Updater::Transfer ConnectionError(const char* caption)
 {
     ShowMessage(caption, "Internet Connection Error");
     return Updater::Transfer::NotSaved;
-}
-
-int TooLarge()
-{
-    ShowMessage("QuillMapper Update Error", "Insufficient memory");
-    return 0;
 }
 
 // Error pages and redirects that were not followed are not the file that was
@@ -37,6 +32,95 @@ bool HasSuccessStatus(HINTERNET request)
     if (!winInet.httpQueryInfo(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
         return false;
     return status >= 200 && status < 300;
+}
+
+// The length the response announces; false when it announces none.
+bool AnnouncedLength(HINTERNET request, DWORD* length)
+{
+    DWORD size = sizeof(*length);
+    return winInet.httpQueryInfo(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, length, &size,
+                                 nullptr) != 0;
+}
+
+// Where the library offers InternetSetOptionA; without it the library's own
+// time-outs stay.
+void SetTimeouts(HINTERNET handle)
+{
+    if (!winInet.internetSetOption)
+        return;
+    static const DWORD kOptions[] = {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                                     INTERNET_OPTION_RECEIVE_TIMEOUT};
+    for (DWORD option : kOptions) {
+        DWORD value = kTimeoutMs;
+        winInet.internetSetOption(handle, option, &value, sizeof(value));
+    }
+}
+
+// The file a download writes into: deleted when it closes unless the whole
+// body was saved, so that no later step mistakes a part for the file.
+class BodyFile {
+public:
+    explicit BodyFile(const char* fileName)
+        : name(fileName),
+          file(CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr)),
+          complete(false)
+    {
+    }
+    ~BodyFile()
+    {
+        if (!file)
+            return;
+        file.Reset();
+        if (!complete)
+            DeleteFileA(name);
+    }
+    BodyFile(const BodyFile&) = delete;
+    BodyFile& operator=(const BodyFile&) = delete;
+
+    bool Created() const { return file.Valid(); }
+    bool Write(const char* bytes, DWORD size)
+    {
+        DWORD written = 0;
+        return WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
+    }
+    void Complete() { complete = true; }
+
+private:
+    const char* name;
+    FileHandle file;
+    bool complete;
+};
+
+// Streams the body into file chunk by chunk, so that memory stays the same
+// whatever the size. When the response announced a length, a body that ends
+// short of it (a read on a connection closed early answers 0 bytes, like the
+// end of a body) or runs past it is a failed read.
+Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file)
+{
+    DWORD announced = 0;
+    const bool hasLength = AnnouncedLength(request, &announced);
+    char chunk[kReadChunk];
+    DWORD received = 0;
+    for (;;) {
+        RefreshProgress();
+        DWORD read = 0;
+        if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read) || read > sizeof(chunk))
+            return ConnectionError("Error (2)");
+        if (read == 0)
+            break;
+        if (hasLength && read > announced - received)
+            return ConnectionError("Error (2)");
+        if (!file.Write(chunk, read)) {
+            ShowMessage("Error", "File Write Error");
+            return Updater::Transfer::WriteFailed;
+        }
+        received += read;
+    }
+    if (hasLength && received != announced)
+        return ConnectionError("Error (2)");
+    file.Complete();
+    return Updater::Transfer::Saved;
 }
 
 }  // namespace
@@ -125,11 +209,6 @@ int Updater::DownloadFile(const char* url, const char* fileName)
         return 0;
     }
     RefreshProgress();
-    // One buffer serves every download of the run.
-    if (!downloadBuffer)
-        downloadBuffer = new (std::nothrow) char[kDownloadLimit];
-    if (!downloadBuffer)
-        return TooLarge();
     const Transfer outcome = FetchInto(fileName);
     if (outcome == Transfer::NotSaved)
         return 0;
@@ -142,14 +221,15 @@ int Updater::DownloadFile(const char* url, const char* fileName)
     return 1;
 }
 
-// Opens, sends and reads one GET request and saves its body while the request
-// is still open; the handles close in the order request, connection, Internet
-// handle on every path, after any message box.
+// Opens, sends and reads one GET request and streams its body into the file
+// while the request is open; the handles close in the order file, request,
+// connection, Internet handle on every path, after any message box.
 Updater::Transfer Updater::FetchInto(const char* fileName)
 {
     InternetHandle internet(winInet.internetOpen(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!internet)
         return ConnectionError("Error (5)");
+    SetTimeouts(internet.Get());
     RefreshProgress();
     InternetHandle connection(winInet.internetConnect(internet.Get(), hostName, kServerPort, nullptr, nullptr,
                                                       INTERNET_SERVICE_HTTP, INTERNET_FLAG_DONT_CACHE, 0));
@@ -160,52 +240,19 @@ Updater::Transfer Updater::FetchInto(const char* fileName)
                                                    INTERNET_FLAG_DONT_CACHE, 0));
     if (!request)
         return ConnectionError("Error (3)");
+    // Set on the request as well: some versions of the library give a new
+    // request handle its own defaults.
+    SetTimeouts(request.Get());
     if (!winInet.httpSendRequest(request.Get(), nullptr, 0, nullptr, 0))
         return ConnectionError("Error (1)");
     if (!HasSuccessStatus(request.Get()))
         return ConnectionError("Error (6)");
-    DWORD received = 0;
-    if (!ReadBody(request.Get(), &received))
-        return Transfer::NotSaved;
     RefreshProgress();
-    return SaveBody(fileName, received);
-}
-
-// Appends the body to downloadBuffer in chunks; a body larger than the
-// buffer fails the download.
-int Updater::ReadBody(HINTERNET request, DWORD* received)
-{
-    char chunk[kReadChunk];
-    *received = 0;
-    for (;;) {
-        RefreshProgress();
-        DWORD read = 0;
-        if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read)) {
-            ConnectionError("Error (2)");
-            return 0;
-        }
-        if (read == 0)
-            return 1;
-        if (read > sizeof(chunk) || read > kDownloadLimit - *received)
-            return TooLarge();
-        std::memcpy(downloadBuffer + *received, chunk, read);
-        *received += read;
-    }
-}
-
-// The file is closed before the caller closes the request.
-Updater::Transfer Updater::SaveBody(const char* fileName, DWORD size)
-{
-    FileHandle file(CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
+    // Created before the first read, so that the body goes straight to disk.
+    BodyFile file(fileName);
+    if (!file.Created()) {
         ShowMessage("Error", "File Creation Error");
         return Transfer::NotSaved;
     }
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), downloadBuffer, size, &written, nullptr) || written != size) {
-        ShowMessage("Error", "File Write Error");
-        return Transfer::WriteFailed;
-    }
-    return Transfer::Saved;
+    return ReceiveBody(request.Get(), file);
 }

@@ -6,14 +6,13 @@
 #include "WinInetBinding.h"
 
 constexpr int kUrlSize = 2084;
-// The whole body of one download is kept in memory, at most this many bytes.
-constexpr DWORD kDownloadLimit = 1000000;
+// The body is read in chunks of this size and written as it arrives.
 constexpr DWORD kReadChunk = 4096;
 
 class Updater {
 public:
     Updater();
-    // Releases the HTTP client library and the download buffer.
+    // Releases the HTTP client library.
     virtual ~Updater();
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
@@ -29,8 +28,9 @@ public:
     // it current. 1 on success; failures are reported.
     int PrepareDownload();
     // Fetches url with an HTTP GET into fileName (relative to the current
-    // folder). 1 when a success status and the whole body arrived and were
-    // written; failures are reported.
+    // folder), writing the body as it arrives. 1 when a success status and
+    // the whole body (all the announced length, where one is announced)
+    // arrived and were written; failures are reported and delete the file.
     int DownloadFile(const char* url, const char* fileName);
     // Splits an HTTP url into hostName and urlPath (query kept on the path);
     // 1 for a valid HTTP url.
@@ -56,7 +56,6 @@ public:
     // deleted, 0. 1 when it may be started.
     int AcceptUnpackedUpdate(const char* setupProgram);
 
-    char* downloadBuffer;
     char hostName[kUrlSize];
     char urlPath[kUrlSize];
     char cabinetUrl[kUrlSize];
@@ -70,8 +69,6 @@ public:
 private:
     int CrackHttpUrl(const char* canonicalUrl);
     Transfer FetchInto(const char* fileName);
-    int ReadBody(HINTERNET request, DWORD* received);
-    Transfer SaveBody(const char* fileName, DWORD size);
     int RunFirstStage(const char* installDir, const char* serverHost);
     int RunSecondStage(const char* installDir, const char* productVersion);
     int DownloadSignature(const char* url, const char* fileName);

@@ -26,8 +26,10 @@ int BindWinInet(HMODULE library)
         Bind(library, "HttpQueryInfoA", &winInet.httpQueryInfo) &&
         Bind(library, "InternetReadFile", &winInet.internetReadFile) &&
         Bind(library, "InternetCanonicalizeUrlA", &winInet.internetCanonicalizeUrl) &&
-        Bind(library, "InternetCrackUrlA", &winInet.internetCrackUrl))
+        Bind(library, "InternetCrackUrlA", &winInet.internetCrackUrl)) {
+        Bind(library, "InternetSetOptionA", &winInet.internetSetOption);
         return 1;
+    }
     ReleaseWinInet();
     return 0;
 }

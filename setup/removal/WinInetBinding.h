@@ -17,11 +17,14 @@ struct WinInetBinding {
     decltype(&InternetReadFile) internetReadFile;
     decltype(&InternetCanonicalizeUrlA) internetCanonicalizeUrl;
     decltype(&InternetCrackUrlA) internetCrackUrl;
+    // Optional: null where the library lacks it.
+    decltype(&InternetSetOptionA) internetSetOption;
 };
 extern WinInetBinding winInet;
 
 // Takes over library (the loaded "Wininet.dll") and looks up its nine entry
-// points. 1 when bound; 0 with the library released and the binding cleared.
+// points, and "InternetSetOptionA" where present. 1 when the nine are bound;
+// 0 with the library released and the binding cleared.
 int BindWinInet(HMODULE library);
 
 // Releases the library, if loaded, and clears the binding.

@@ -1,6 +1,7 @@
-// The download layer called in this process against the bench's web server:
-// bodies written byte for byte, error statuses and bad addresses refused with
-// their boxes and no file, the buffer limit, and the binding's life.
+// The download layer called in this process against the bench's web server,
+// which misbehaves per path (tools/bench-web-server.py): for every answer the
+// exact box, the result and what is left in the working folder; the binding's
+// life.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,27 +14,7 @@
 
 namespace {
 
-class Download : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
-        ASSERT_EQ(1, updater.PrepareDownload());
-        DeleteFileA("got.bin");
-    }
-    void TearDown() override { DeleteFileA("got.bin"); }
-
-    void Serve(const std::string& name, const std::string& body)
-    {
-        ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
-    }
-
-    std::string served;
-    bench::BoxRecorder boxes{true};
-    Updater updater;
-};
+const char kConnectionError[] = "Internet Connection Error";
 
 std::string Binary(size_t size)
 {
@@ -43,56 +24,162 @@ std::string Binary(size_t size)
     return body;
 }
 
-TEST_F(Download, ServedBodiesAreWrittenExactly)
+class Download : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* www = std::getenv("QM_BENCH_WWW");
+        ASSERT_NE(nullptr, www) << "needs the bench's web server";
+        served = www;
+        ASSERT_EQ(1, updater.PrepareDownload());
+        char current[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, current);
+        work = current;
+        DeleteFileA("got.bin");
+    }
+    void TearDown() override { DeleteFileA("got.bin"); }
+
+    // Serves body under name; rule (a line of tools/bench-web-server.py)
+    // makes the server misbehave for it.
+    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
+    {
+        ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
+        const std::string ruleFile = served + "\\" + name + ".misbehave";
+        if (rule.empty()) {
+            DeleteFileA(ruleFile.c_str());
+        } else {
+            ASSERT_TRUE(bench::WriteFileBytes(ruleFile, rule));
+        }
+    }
+
+    std::string served;
+    std::string work;
+    bench::BoxRecorder boxes{true};
+    Updater updater;
+};
+
+// Every body that arrives whole is written byte for byte, over an earlier,
+// longer file of the same name, whatever its size: the body goes to disk as it
+// comes, with no limit of its own.
+TEST_F(Download, WholeBodiesAreWrittenExactly)
 {
     const struct {
         const char* name;
         const char* url;
         const char* file;
         std::string body;
+        const char* rule;
     } cases[] = {
-        {"several chunks of every byte value", "http://127.0.0.1/body.bin", "body.bin", Binary(10000)},
-        {"empty body", "http://127.0.0.1/empty.bin", "empty.bin", ""},
-        {"a query on the path", "http://127.0.0.1/query.bin?version=3", "query.bin", "query"},
-        {"another port named, port 80 used", "http://127.0.0.1:8765/port.bin", "port.bin", "port"},
-        {"exactly the buffer", "http://127.0.0.1/full.bin", "full.bin", Binary(kDownloadLimit)},
+        {"several chunks of every byte value", "http://127.0.0.1/body.bin", "body.bin", Binary(10000), ""},
+        {"empty body", "http://127.0.0.1/empty.bin", "empty.bin", "", ""},
+        {"a query on the path", "http://127.0.0.1/query.bin?version=3", "query.bin", "query", ""},
+        {"another port named, port 80 used", "http://127.0.0.1:8765/port.bin", "port.bin", "port", ""},
+        {"three megabytes", "http://127.0.0.1/large.bin", "large.bin", Binary(3 * 1024 * 1024 + 17), ""},
+        {"no length announced", "http://127.0.0.1/nolength.bin", "nolength.bin", Binary(9000), "nolength"},
+        {"a slow drip is not cut off", "http://127.0.0.1/drip.bin", "drip.bin", Binary(20000), "drip 3000 250"},
     };
-    // An earlier, longer file of the same name is replaced, not overwritten
-    // in part.
-    ASSERT_TRUE(bench::WriteFileBytes("got.bin", std::string(20000, 'x')));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Serve(c.file, c.body);
+        ASSERT_TRUE(bench::WriteFileBytes("got.bin", std::string(20000, 'x')));
+        Serve(c.file, c.body, c.rule);
         EXPECT_EQ(1, updater.DownloadFile(c.url, "got.bin"));
         EXPECT_TRUE(bench::ReadFileBytes("got.bin") == c.body);
+        EXPECT_EQ(std::vector<std::string>{"got.bin"}, bench::ListFolder(work));
     }
     EXPECT_TRUE(boxes.Summary().empty());
 }
 
-// Error pages and over-large bodies are never saved as the file asked for;
-// an earlier file of that name stays as it was.
-TEST_F(Download, RefusedDownloadsLeaveTheFileAlone)
+// A failed download shows one box and returns 0. Refused before the body (an
+// error status, a bad address) it leaves an earlier file of that name as it
+// was; failed once the body started, it leaves no file at all, so that no
+// later step takes a part for the whole.
+TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
 {
-    Serve("large.bin", Binary(kDownloadLimit + 1));
-    ASSERT_TRUE(bench::WriteFileBytes("got.bin", "earlier"));
+    const std::string body = Binary(10000);
+    Serve("cut.bin", body, "cut 1000");
+    Serve("cut-at-chunk.bin", body, "cut 4096");
+    Serve("headers-only.bin", body, "cut 0");
+    Serve("error-page.bin", "<html>busy</html>", "status 503");
     const struct {
         const char* url;
         std::string box;
+        bool earlierFileStays;
     } cases[] = {
-        {"http://127.0.0.1/missing.cab", "Error (6) | Internet Connection Error"},
-        {"http://127.0.0.1/large.bin", "QuillMapper Update Error | Insufficient memory"},
-        {"", "QuillMapper Update Error | Invalid URL"},
-        {"ftp://127.0.0.1/large.bin", "QuillMapper Update Error | Invalid URL"},
-        {"https://127.0.0.1/large.bin", "QuillMapper Update Error | Invalid URL"},
-        {"127.0.0.1/large.bin", "QuillMapper Update Error | Invalid URL"},
-        {"http://127.0.0.1/large.bin?\r\nX: y", "QuillMapper Update Error | Invalid URL"},
+        {"http://127.0.0.1/cut.bin", std::string("Error (2) | ") + kConnectionError, false},
+        {"http://127.0.0.1/cut-at-chunk.bin", std::string("Error (2) | ") + kConnectionError, false},
+        {"http://127.0.0.1/headers-only.bin", std::string("Error (2) | ") + kConnectionError, false},
+        {"http://127.0.0.1/missing.cab", std::string("Error (6) | ") + kConnectionError, true},
+        {"http://127.0.0.1/error-page.bin", std::string("Error (6) | ") + kConnectionError, true},
+        {"", "QuillMapper Update Error | Invalid URL", true},
+        {"ftp://127.0.0.1/cut.bin", "QuillMapper Update Error | Invalid URL", true},
+        {"https://127.0.0.1/cut.bin", "QuillMapper Update Error | Invalid URL", true},
+        {"127.0.0.1/cut.bin", "QuillMapper Update Error | Invalid URL", true},
+        {"http://127.0.0.1/cut.bin?\r\nX: y", "QuillMapper Update Error | Invalid URL", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
+        ASSERT_TRUE(bench::WriteFileBytes("got.bin", "earlier"));
         boxes.Clear();
         EXPECT_EQ(0, updater.DownloadFile(c.url, "got.bin"));
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
-        EXPECT_EQ("earlier", bench::ReadFileBytes("got.bin"));
+        if (c.earlierFileStays) {
+            EXPECT_EQ("earlier", bench::ReadFileBytes("got.bin"));
+        } else {
+            EXPECT_TRUE(bench::ListFolder(work).empty());
+        }
+    }
+}
+
+// More body than announced: the library stops reading at the announced
+// length, so what arrives is exactly the announced body, never more.
+TEST_F(Download, ABodyLongerThanAnnouncedIsNeverTakenWhole)
+{
+    const std::string body = Binary(10000);
+    Serve("long.bin", body, "long 100");
+    const int result = updater.DownloadFile("http://127.0.0.1/long.bin", "got.bin");
+    if (result == 1) {
+        EXPECT_TRUE(boxes.Summary().empty());
+        EXPECT_TRUE(bench::ReadFileBytes("got.bin") == body.substr(0, body.size() - 100));
+    } else {
+        EXPECT_EQ(std::vector<std::string>{std::string("Error (2) | ") + kConnectionError}, boxes.Summary());
+        EXPECT_TRUE(bench::ListFolder(work).empty());
+    }
+}
+
+TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
+{
+    Serve("body.bin", "body");
+    ASSERT_TRUE(CreateDirectoryA("got.bin", nullptr));
+    EXPECT_EQ(0, updater.DownloadFile("http://127.0.0.1/body.bin", "got.bin"));
+    EXPECT_EQ(std::vector<std::string>{"Error | File Creation Error"}, boxes.Summary());
+    EXPECT_TRUE(bench::FolderExists(work + "\\got.bin"));
+    RemoveDirectoryA("got.bin");
+}
+
+// A server that accepts and then says nothing, before the answer or in the
+// middle of the body, ends the download with the box of the step it held up,
+// after the 30-second time-out (bounded generously: the machine may be busy).
+TEST_F(Download, ASilentServerEndsWithinTheTimeout)
+{
+    const struct {
+        const char* file;
+        const char* rule;
+        const char* caption;
+    } cases[] = {
+        {"silent.bin", "silent", "Error (1)"},
+        {"stalled.bin", "stall 5000", "Error (2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Serve(c.file, Binary(10000), c.rule);
+        boxes.Clear();
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(0, updater.DownloadFile((std::string("http://127.0.0.1/") + c.file).c_str(), "got.bin"));
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_GE(elapsed, 25000u) << "the time-out is 30 s, not the library's own";
+        EXPECT_LT(elapsed, 75000u);
+        EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + " | " + kConnectionError}, boxes.Summary());
+        EXPECT_TRUE(bench::ListFolder(work).empty());
     }
 }
 
@@ -107,6 +194,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
         bound = winInet.module;
         ASSERT_NE(nullptr, bound);
         EXPECT_NE(nullptr, winInet.internetCrackUrl);
+        EXPECT_NE(nullptr, winInet.internetSetOption) << "bound where the library has it";
         // The folder exists now: the second preparation takes it as it is and
         // keeps the library it bound.
         SetCurrentDirectoryA(bench::TempFolder().c_str());
@@ -118,6 +206,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
     }
     EXPECT_EQ(nullptr, winInet.module) << "the updater released the library";
     EXPECT_EQ(nullptr, winInet.internetOpen);
+    EXPECT_EQ(nullptr, winInet.internetSetOption);
     Updater next;
     ASSERT_EQ(1, next.PrepareDownload());
     EXPECT_NE(nullptr, winInet.module);
