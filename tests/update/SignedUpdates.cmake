@@ -83,3 +83,10 @@ qm_publication(unsigned-older SETUP setup-keyed-older)
 
 # The publications above served to installed setup programs of each kind.
 qm_wine_test(update_signed_test SignedUpdateTest.cpp TIMEOUT 300 HTTP)
+
+# The signature check in this process: the test program carries the test key.
+set(QM_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/verified-cabinet)
+qm_update_key_script(OUTPUT ${QM_GEN_DIR}/updatekey.rc PEM ${test_keys}/test-only-update-key.pub.pem)
+file(WRITE ${QM_GEN_DIR}/VerifiedCabinetTest.rc "#include \"${QM_GEN_DIR}/updatekey.rc\"\n")
+qm_wine_test(update_verified_cabinet_test VerifiedCabinetTest.cpp ${QM_GEN_DIR}/VerifiedCabinetTest.rc
+             LIBS setup_parts TIMEOUT 120 HTTP)
