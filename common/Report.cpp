@@ -4,6 +4,7 @@ namespace {
 
 // How many QuietReports exist; both programs report from one thread.
 int quietDepth = 0;
+unsigned shown = 0;
 
 }  // namespace
 
@@ -19,8 +20,15 @@ QuietReports::~QuietReports()
 
 void ShowMessage(const char* caption, const char* text)
 {
-    if (quietDepth == 0)
-        MessageBoxA(nullptr, text, caption, MB_OK);
+    if (quietDepth != 0)
+        return;
+    ++shown;
+    MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+unsigned ReportsShown()
+{
+    return shown;
 }
 
 void SystemErrorText(DWORD code, char (&text)[kSystemTextSize])

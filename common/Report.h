@@ -15,6 +15,10 @@ void SystemErrorText(DWORD code, char (&text)[kSystemTextSize]);
 // Shows the platform's text for code under caption.
 void ShowSystemError(const char* caption, DWORD code);
 
+// How many boxes this process has shown so far: lets a caller tell whether a
+// step that failed has already said why.
+unsigned ReportsShown();
+
 // While one exists, no box is shown: for a step whose failure the caller
 // reports in its own words (the update signature's download).
 class QuietReports {

@@ -12,8 +12,18 @@
 namespace {
 
 constexpr char kDirectoryError[] = "Directory Creation Error";
-// Files the package launcher leaves in the working folder.
-constexpr const char* kLeftovers[] = {"Cab.zqm", "QuillMapper.cab", "QMv30.exe", "QMv30s.exe"};
+// Files of the package and of an update that share the working folder with
+// the product: never copied, and deleted where an earlier deployment left them.
+constexpr const char* kLeftovers[] = {"Cab.zqm",   "QuillMapper.cab", "QMv30.exe",
+                                      "QMv30s.exe", "basic.cab",       "Updates.txt"};
+
+bool IsLeftover(const char* name)
+{
+    for (const char* leftover : kLeftovers)
+        if (lstrcmpiA(name, leftover) == 0)
+            return true;
+    return false;
+}
 
 // ERROR_ALREADY_EXISTS counts as success after any failing call.
 bool Succeeded(BOOL result)
@@ -191,7 +201,7 @@ int ProductInstaller::CopyFolderTree(const char* source, const char* target)
     int result = 1;
     int handled = 0;
     do {
-        if (IsDotEntry(entry.cFileName))
+        if (IsDotEntry(entry.cFileName) || IsLeftover(entry.cFileName))
             continue;
         // A sub-folder's walk has moved the current folder.
         SetCurrentDirectoryA(source);

@@ -7,6 +7,7 @@
 #include "Bounded.h"
 #include "CabinetExtractor.h"
 #include "DirectXProbe.h"
+#include "FolderTree.h"
 #include "Handle.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
@@ -23,9 +24,10 @@ const char kCabinetFile[] = "basic.cab";
 // The first stage's pause between unpacking and starting the new setup
 // program.
 constexpr DWORD kHandOverMs = 5000;
-// Clean-up attempts per file and the pause after each failed one.
-constexpr int kDeleteAttempts = 100;
-constexpr DWORD kDeleteRetryMs = 50;
+// The clean-up removes the whole working folder: 100 attempts 50 ms apart for
+// every file and folder wait out the second stage, which runs from there and
+// is ending as the clean-up starts.
+constexpr FolderTreeOptions kWorkFolderDeletion = {100, 100, 50, 0, false, true, nullptr};
 
 int RefuseLongPath()
 {
@@ -42,17 +44,31 @@ int CurrentFolder(char (&folder)[kPathSize])
            FormatBounded(folder, sizeof(folder), "%s\\", current);
 }
 
-void StartDetached(char* commandLine)
+// Starts commandLine without waiting for it; false with the last error set.
+bool StartDetached(char* commandLine)
 {
     STARTUPINFOA startup;
     ZeroMemory(&startup, sizeof(startup));
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                       &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
+    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+// The extractor shows most of its failures itself; one it refused silently
+// (no cabinet at all) still gets a box.
+int ExtractUpdate(const char* cabinet, const char* work)
+{
+    const unsigned shownBefore = ReportsShown();
+    if (ExtractCabinet(cabinet, work))
+        return 1;
+    if (ReportsShown() == shownBefore)
+        ShowSystemError("Update Error", ERROR_INVALID_DATA);
+    return 0;
 }
 
 int DeleteUninstallEntry(const char* name)
@@ -67,50 +83,30 @@ int DeleteUninstallEntry(const char* name)
     return 0;
 }
 
-// Deletes the first uninstall entry of an earlier QuillMapper (not the Pro
-// product), so that the deployment's entry is the only one. 1 when done or
-// when the uninstall key does not open.
-int RemoveOldUninstallEntry()
+// Finds the first uninstall entry of a QuillMapper (not the Pro product) into
+// name, left empty when there is none or the uninstall key does not open.
+// 0 after a report when the entries cannot be read.
+int FindOldUninstallEntry(char (&name)[256])
 {
+    name[0] = '\0';
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallRoot, 0, KEY_READ | KEY_WRITE, key.Out()) != ERROR_SUCCESS)
         return 1;
-    char name[256];
     for (DWORD index = 0;; ++index) {
         RefreshProgress();
         DWORD size = sizeof(name);
         const LONG status = RegEnumKeyExA(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS)
+        if (status == ERROR_NO_MORE_ITEMS) {
+            name[0] = '\0';
             return 1;
+        }
         if (status != ERROR_SUCCESS) {
             ShowSystemError("Update Error", status);
             return 0;
         }
-        if (std::strstr(name, kProductName) && !std::strstr(name, "Pro")) {
-            key.Reset();
-            return DeleteUninstallEntry(name);
-        }
+        if (std::strstr(name, kProductName) && !std::strstr(name, "Pro"))
+            return 1;
     }
-}
-
-// Repeats attempt until it succeeds, the file is gone, or the attempts run
-// out: the second update stage may still be running from these files.
-template <typename Attempt>
-void Retry(Attempt attempt)
-{
-    for (int i = 0; i < kDeleteAttempts; ++i) {
-        if (attempt())
-            return;
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return;
-        Sleep(kDeleteRetryMs);
-    }
-}
-
-void DeleteWithRetries(const char* file)
-{
-    Retry([file] { return DeleteFileA(file) != 0; });
 }
 
 }  // namespace
@@ -134,7 +130,7 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
     if (!CurrentFolder(work) || !FormatBounded(cabinet, sizeof(cabinet), "%s%s", work, kCabinetFile) ||
         !FormatBounded(setupProgram, sizeof(setupProgram), "%sSetup.exe", work))
         return RefuseLongPath();
-    if (!ExtractCabinet(cabinet, work))
+    if (!ExtractUpdate(cabinet, work))
         return 0;
     verifiedCabinet.Reset();
     if (!AcceptUnpackedUpdate(setupProgram))
@@ -145,17 +141,28 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
     char command[kCommandSize];
     if (!FormatBounded(command, sizeof(command), "\"%sSetup.exe\" [OP]/V[FN]%s", work, installDir))
         return RefuseLongPath();
-    StartDetached(command);
-    return 1;
+    if (StartDetached(command))
+        return 1;
+    ShowSystemError("Update Error", GetLastError());
+    return 0;
 }
 
 int Updater::RunSecondStage(const char* installDir, const char* productVersion)
 {
     // Without the installation folder nothing is touched.
-    if (!installDir || !RemoveOldUninstallEntry())
+    char oldEntry[256];
+    if (!installDir || !FindOldUninstallEntry(oldEntry))
         return 0;
+    // The old entry goes only once the deployment has succeeded: a failed
+    // update keeps the entry that removes what is there.
     ProductInstaller installer;
-    return installer.Deploy(installDir, productVersion, 1) == 1;
+    if (installer.Deploy(installDir, productVersion, 1) != 1)
+        return 0;
+    // The deployment has written the current entry under the product's own
+    // name: an old entry of that name is the current one now.
+    if (!oldEntry[0] || std::strcmp(oldEntry, kProductName) == 0)
+        return 1;
+    return DeleteUninstallEntry(oldEntry);
 }
 
 int Updater::FetchUpdateList(const char* serverHost)
@@ -210,16 +217,12 @@ int Updater::FetchCabinet()
 void Updater::CleanUpWorkFolder()
 {
     char temp[kPathSize];
-    const DWORD length = GetTempPathA(kPathSize, temp);
-    // The names below are relative: without the temporary folder as the
-    // current one they could name another folder's files.
-    if (length == 0 || length >= static_cast<DWORD>(kPathSize) || !SetCurrentDirectoryA(temp))
-        return;
-    DeleteWithRetries("QMInst\\basic.cab");
-    DeleteFileA("QMInst\\quillmapper.exe");
-    DeleteFileA("QMInst\\qmap_default.htm");
-    DeleteWithRetries("QMInst\\setup.exe");
     char folder[kPathSize];
-    if (FormatBounded(folder, sizeof(folder), "%sQMInst", temp))
-        Retry([&folder] { return RemoveDirectoryA(folder) != 0; });
+    const DWORD length = GetTempPathA(kPathSize, temp);
+    // Without the temporary folder there is no working folder to name.
+    if (length == 0 || length >= static_cast<DWORD>(kPathSize) ||
+        !FormatBounded(folder, sizeof(folder), "%sQMInst", temp))
+        return;
+    SetCurrentDirectoryA(temp);
+    DeleteFolderTree(folder, kWorkFolderDeletion);
 }

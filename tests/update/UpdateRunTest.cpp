@@ -1,12 +1,14 @@
-// The update stages of the real setup program: the first stage against the
-// bench's web server (a setup program whose SERVER names 127.0.0.1), the second
-// stage deploying an unpacked update and handing over to the clean-up, and
-// the clean-up on its own.
+// The update stages of the real setup program against the bench's web server
+// (a setup program whose SERVER names 127.0.0.1): the first stage and what a
+// misbehaving server leaves of it, the whole chain of three stages with an
+// update of several megabytes, the second stage's deployment and uninstall
+// entry, and the clean-up on its own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 namespace {
 
 const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+const char kVersion[] = "3.00.005.02";
+const char kConnectionError[] = "Internet Connection Error";
 
 std::string Complemented(std::string text)
 {
@@ -31,13 +36,53 @@ std::string Record(const std::string& key, const std::string& url)
     return key + " 3.00.006 " + Complemented(url) + "\n";
 }
 
-std::string UpdateCabinet(const std::string& setupProgram)
+std::string SystemText(DWORD code)
+{
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, text, sizeof(text), nullptr);
+    return text;
+}
+
+using Files = std::map<std::string, std::string>;  // name -> bytes
+
+std::string Cabinet(const Files& files)
 {
     const auto date = cabtest::DosDate(2004, 6, 1);
     const auto time = cabtest::DosTime(12, 0, 0);
-    return cabtest::MakeCabinet({{"Setup.exe", setupProgram, date, time, 0x20},
-                                 {"QuillMapper.exe", "updated application", date, time, 0x20},
-                                 {"qmap_default.htm", "<html>updated</html>", date, time, 0x20}});
+    std::vector<cabtest::CabinetEntry> entries;
+    for (const auto& file : files)
+        entries.push_back({file.first, file.second, date, time, 0x20});
+    return cabtest::MakeCabinet(entries);
+}
+
+// The launch recorder as a setup program the first stage accepts: this
+// build's version, in language.
+std::string RecorderSetup(const std::string& language)
+{
+    const std::string path = bench::TempFolder() + "\\recorder-setup.exe";
+    if (!bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), path) ||
+        !bench::ReplaceResource(path, "QM_VERSION", 129, kVersion) ||
+        !bench::ReplaceResource(path, "LANGUAGE", 144, language))
+        return "";
+    const std::string bytes = bench::ReadFileBytes(path);
+    DeleteFileA(path.c_str());
+    return bytes;
+}
+
+Files UpdateFiles(const std::string& setupProgram)
+{
+    return {{"Setup.exe", setupProgram},
+            {"QuillMapper.exe", "updated application"},
+            {"qmap_default.htm", "<html>updated</html>"}};
+}
+
+// Every file of a folder with its bytes.
+Files Snapshot(const std::string& folder)
+{
+    Files files;
+    for (const std::string& name : bench::ListFolder(folder))
+        files[name] = bench::ReadFileBytes(folder + "\\" + name);
+    return files;
 }
 
 // Waits for the record the launch recorder writes next to itself: command
@@ -70,16 +115,35 @@ protected:
         ASSERT_TRUE(bench::MakeFolders(installDir));
         ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), installDir + "\\Setup.exe"));
         ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
+        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", kVersion));
     }
+    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
 
-    void Serve(const std::string& name, const std::string& body)
+    // Serves body under name; rule (a line of tools/bench-web-server.py)
+    // makes the server misbehave for it.
+    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
     {
         ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
+        const std::string ruleFile = served + "\\" + name + ".misbehave";
+        if (rule.empty()) {
+            DeleteFileA(ruleFile.c_str());
+        } else {
+            ASSERT_TRUE(bench::WriteFileBytes(ruleFile, rule));
+        }
     }
 
-    bench::ProcessResult RunUpdate()
+    bench::ProcessResult RunUpdate(DWORD timeoutMs = 60000)
     {
-        return bench::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, 60000);
+        return bench::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, timeoutMs);
+    }
+
+    // What a failed first stage leaves is for the clean-up stage to remove.
+    void CleanUp()
+    {
+        ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/C", installDir, 60000).finished);
+        ASSERT_FALSE(bench::FolderExists(workFolder));
     }
 
     std::string served;
@@ -93,7 +157,7 @@ protected:
 TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
 {
     ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "LANGUAGE", 144, "French"));
-    const std::string cabinet = UpdateCabinet(bench::ReadFileBytes(bench::FixturePath("LaunchRecorder.exe")));
+    const std::string cabinet = Cabinet(UpdateFiles(RecorderSetup("French")));
     Serve("french.cab", cabinet);
     Serve("Updates.txt", Record("DX5_French", "http://127.0.0.1/old.cab") + Record("DX5", "http://127.0.0.1/none.cab") +
                              Record("DX3_French", "http://127.0.0.1/dx3.cab") +
@@ -115,14 +179,14 @@ TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
 
 TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
 {
-    Serve("basic.cab", UpdateCabinet("setup"));
+    Serve("basic.cab", Cabinet(UpdateFiles("setup")));
     const struct {
         const char* name;
         std::string list;  // empty: not served
         bool noDirectX;
-        const char* box;
+        std::string box;
     } cases[] = {
-        {"no list on the server", "", false, "Error (6) | Internet Connection Error"},
+        {"no list on the server", "", false, std::string("Error (6) | ") + kConnectionError},
         {"no record for the machine", Record("DX5_French", "http://127.0.0.1/basic.cab"), false,
          "QuillMapper Update Error | Invalid URL"},
         {"record with another scheme", Record("DX5", "ftp://127.0.0.1/basic.cab"), false,
@@ -148,6 +212,100 @@ TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
     }
 }
 
+// Whatever the server gets wrong, the update ends with one box, starts no
+// setup program and leaves the installed product as it was, byte for byte.
+TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
+{
+    const Files installed = Snapshot(installDir);
+    const std::string stale = Cabinet(UpdateFiles(RecorderSetup("English")));
+    const std::string fresh = Cabinet(UpdateFiles(RecorderSetup("English")));
+    const std::string staleRecord = Record("DX5", "http://127.0.0.1/stale.cab");
+    const std::string freshRecord = Record("DX5", "http://127.0.0.1/fresh.cab");
+    Serve("stale.cab", stale);
+    const struct {
+        const char* name;
+        std::string list;
+        std::string listRule;
+        std::string cabinet;
+        std::string cabinetRule;
+        std::string box;
+    } cases[] = {
+        // Cut after the older record: the stale cabinet it names must not be
+        // taken for the update.
+        {"list cut after its older record", staleRecord + freshRecord, "cut " + std::to_string(staleRecord.size()),
+         fresh, "", std::string("Error (2) | ") + kConnectionError},
+        {"cabinet cut half-way", freshRecord, "", fresh, "cut " + std::to_string(fresh.size() / 2),
+         std::string("Error (2) | ") + kConnectionError},
+        {"no cabinet at all", freshRecord, "", "<html>Service unavailable</html>", "",
+         "Update Error | " + SystemText(ERROR_INVALID_DATA)},
+        {"a cabinet without a setup program", freshRecord, "",
+         Cabinet({{"QuillMapper.exe", "updated application"}, {"qmap_default.htm", "<html>updated</html>"}}), "",
+         "Update Error | " + SystemText(ERROR_FILE_NOT_FOUND)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        Serve("Updates.txt", c.list, c.listRule);
+        Serve("fresh.cab", c.cabinet, c.cabinetRule);
+        const auto run = RunUpdate();
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
+        EXPECT_FALSE(bench::FileExists(workFolder + "\\Setup.exe.launch")) << "no setup program was started";
+        if (!c.cabinetRule.empty()) {
+            EXPECT_FALSE(bench::FileExists(workFolder + "\\basic.cab")) << "no part of a cabinet is kept";
+        }
+        EXPECT_TRUE(Snapshot(installDir) == installed);
+        CleanUp();
+    }
+}
+
+// A server that accepts the request and never answers ends the update with
+// the send step's box after the 30-second time-out, not when the server
+// pleases (bounded generously: the machine may be busy).
+TEST_F(FirstStage, ASilentServerEndsWithinTheTimeout)
+{
+    const Files installed = Snapshot(installDir);
+    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/fresh.cab"), "silent");
+    const DWORD start = GetTickCount();
+    const auto run = RunUpdate(150000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_LT(GetTickCount() - start, 100000u);
+    EXPECT_EQ(std::vector<std::string>{std::string("Error (1) | ") + kConnectionError}, boxes.Summary());
+    EXPECT_TRUE(Snapshot(installDir) == installed);
+}
+
+// The three stages end to end with the real programs: an update far over the
+// old 1,000,000-byte limit, carrying a file beyond the product's own, installs
+// whole; the working folder goes, and neither the downloaded cabinet nor an
+// earlier update's leftovers stay in the installation folder.
+TEST_F(FirstStage, AnUpdateOfSeveralMegabytesInstallsAndLeavesNothingBehind)
+{
+    std::string page(3 * 1024 * 1024, '\0');
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
+    const Files update = {{"Setup.exe", bench::ReadFileBytes(bench::DistPath("Setup.exe"))},
+                          {"QuillMapper.exe", bench::ReadFileBytes(bench::DistPath("QuillMapper.exe"))},
+                          {"qmap_default.htm", page},
+                          {"readme.txt", "an extra file of the update"}};
+    Serve("big.cab", Cabinet(update));
+    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/big.cab"));
+    ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\basic.cab", "left by an earlier update"));
+    ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\Updates.txt", "left by an earlier update"));
+    const std::string entry = std::string(kUninstallRoot) + "\\QuillMapper";
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, entry, "UninstallString", "old"));
+
+    const auto run = RunUpdate();
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
+    EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
+    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 30000))
+        << "the clean-up removes the working folder with the extra file";
+    EXPECT_TRUE(Snapshot(installDir) == update) << "exactly the update's files";
+    std::string uninstall;
+    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, entry, "UninstallString", &uninstall));
+    EXPECT_NE("old", uninstall) << "the deployment rewrote the entry it kept";
+}
+
 class LaterStages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -156,59 +314,87 @@ protected:
         workFolder = bench::TempFolder() + "\\QMInst";
         ASSERT_TRUE(bench::MakeFolders(installDir));
         ASSERT_TRUE(bench::MakeFolders(workFolder));
+        for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
+            ASSERT_TRUE(bench::CopyFileTo(bench::DistPath(file), workFolder + "\\" + file));
+        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "old application"));
+        for (const char* entry : {"QuillMapper Pro", "QuillMapper 2.06", "Other Product"})
+            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, Entry(entry), "Marker", "old"));
     }
     void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
+
+    static std::string Entry(const std::string& name) { return std::string(kUninstallRoot) + "\\" + name; }
+    static bool HasMarker(const std::string& name)
+    {
+        std::string value;
+        return bench::RegReadString(HKEY_LOCAL_MACHINE, Entry(name), "Marker", &value);
+    }
+    bench::ProcessResult RunSecondStage()
+    {
+        return bench::RunProcess(workFolder + "\\Setup.exe [OP]/V[FN]" + installDir, workFolder, 60000);
+    }
 
     std::string installDir;
     std::string workFolder;
     bench::BoxRecorder boxes;
 };
 
-// The unpacked update (the real programs) goes over the installation; only
-// the first uninstall entry of an earlier QuillMapper, never the Pro one, is
-// removed before the deployment writes its own; the clean-up stage that the
+// The unpacked update (the real programs) goes over the installation; once it
+// is there, the first uninstall entry of an earlier QuillMapper, never the Pro
+// one, is deleted beside the deployment's own; the clean-up stage that the
 // second stage starts then removes the working folder.
-TEST_F(LaterStages, SecondStageDeploysAndTheCleanUpRemovesTheWorkingFolder)
+TEST_F(LaterStages, SecondStageDeploysThenReplacesTheOldEntry)
 {
-    for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
-        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath(file), workFolder + "\\" + file));
-    ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "old application"));
-    const std::string root = kUninstallRoot;
-    for (const char* entry : {"QuillMapper Pro", "QuillMapper", "Other Product"})
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, root + "\\" + entry, "Marker", "old"));
-
-    const auto run = bench::RunProcess(workFolder + "\\Setup.exe [OP]/V[FN]" + installDir, workFolder, 60000);
+    const auto run = RunSecondStage();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
     for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"}) {
         EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\" + file) == bench::ReadFileBytes(bench::DistPath(file)))
             << file;
     }
+    EXPECT_TRUE(HasMarker("QuillMapper Pro"));
+    EXPECT_TRUE(HasMarker("Other Product"));
+    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper 2.06"))) << "the old entry was deleted";
     std::string value;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, root + "\\QuillMapper Pro", "Marker", &value));
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, root + "\\Other Product", "Marker", &value));
-    EXPECT_FALSE(bench::RegReadString(HKEY_LOCAL_MACHINE, root + "\\QuillMapper", "Marker", &value))
-        << "the old entry was deleted";
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, root + "\\QuillMapper", "UninstallString", &value))
+    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, Entry("QuillMapper"), "UninstallString", &value))
         << "and the deployment wrote its own";
 
     EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 20000));
 }
 
-// The clean-up deletes the update's own files and then the folder only when
-// nothing else is left in it.
-TEST_F(LaterStages, CleanUpDeletesOnlyTheUpdatesFiles)
+// A deployment that fails (the installed application held open) keeps the
+// entry that uninstalls what is there, and reports no success.
+TEST_F(LaterStages, AFailedDeploymentKeepsTheUninstallEntry)
 {
-    for (const char* file : {"basic.cab", "setup.exe", "quillmapper.exe", "qmap_default.htm", "keep.txt"})
+    bench::FileHolder holder(installDir + "\\QuillMapper.exe", 15000);
+    ASSERT_TRUE(holder.Held());
+    const auto run = RunSecondStage();
+    ASSERT_TRUE(run.finished);
+    const auto summary = boxes.Summary();
+    ASSERT_EQ(1u, summary.size());
+    EXPECT_EQ(0u, summary[0].find("File \"QuillMapper.exe\" Copy Error | ")) << summary[0];
+    EXPECT_TRUE(HasMarker("QuillMapper 2.06"));
+    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper")));
+}
+
+// The clean-up removes the working folder with everything in it, read-only
+// files and sub-folders included, and nothing beside it.
+TEST_F(LaterStages, CleanUpRemovesTheWholeWorkingFolderAndNothingElse)
+{
+    const std::string neighbour = bench::TempFolder() + "\\QMInstall";
+    ASSERT_TRUE(bench::WriteFileBytes(bench::TempFolder() + "\\QMInst.txt", "beside"));
+    ASSERT_TRUE(bench::MakeFolders(neighbour));
+    ASSERT_TRUE(bench::WriteFileBytes(neighbour + "\\keep.txt", "beside"));
+    for (const char* file : {"basic.cab", "keep.txt", "sub\\deeper\\extra.dll"}) {
+        ASSERT_TRUE(bench::MakeFolders(workFolder + "\\sub\\deeper"));
         ASSERT_TRUE(bench::WriteFileBytes(workFolder + "\\" + file, file));
+    }
+    ASSERT_TRUE(SetFileAttributesA((workFolder + "\\keep.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/C", installDir, 60000);
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(boxes.Summary().empty());
-    EXPECT_EQ(std::vector<std::string>{"keep.txt"}, bench::ListFolder(workFolder));
-
-    ASSERT_TRUE(DeleteFileA((workFolder + "\\keep.txt").c_str()));
-    ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/C", installDir, 60000).finished);
     EXPECT_FALSE(bench::FolderExists(workFolder));
+    EXPECT_EQ("beside", bench::ReadFileBytes(bench::TempFolder() + "\\QMInst.txt"));
+    EXPECT_EQ("beside", bench::ReadFileBytes(neighbour + "\\keep.txt"));
 }
 
 }  // namespace
