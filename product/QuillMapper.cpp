@@ -9,6 +9,16 @@ namespace {
 
 const char kClassName[] = "QuillMapperFrame";
 
+// The window's name; a stand-in built for a release may name its version in
+// it (QM_STANDIN_TITLE), so that an update shows which release runs.
+#ifdef QM_APP_TITLE
+const char kAppTitle[] = QM_APP_TITLE;
+#else
+const char kAppTitle[] = "QuillMapper";
+#endif
+// With a document name of at most MAX_PATH it fits the 400-character title.
+static_assert(sizeof(kAppTitle) <= 100, "QM_STANDIN_TITLE is too long");
+
 #ifdef QM_IGNORE_CLOSE
 // Test fixture: an application that hangs on to life.
 const bool kIgnoreClose = true;
@@ -46,7 +56,7 @@ void PublishMainWindow(HWND window)
 // The title names the document given as one quoted argument, if any.
 void BuildTitle(const char* commandLine, char (&title)[400])
 {
-    lstrcpynA(title, "QuillMapper", sizeof(title));
+    lstrcpynA(title, kAppTitle, sizeof(title));
     while (*commandLine == ' ')
         ++commandLine;
     if (*commandLine != '"')
@@ -57,7 +67,7 @@ void BuildTitle(const char* commandLine, char (&title)[400])
         ++length;
     char document[MAX_PATH] = {};
     lstrcpynA(document, name, length + 1 < MAX_PATH ? length + 1 : MAX_PATH);
-    wsprintfA(title, "QuillMapper - %s", document);
+    wsprintfA(title, "%s - %s", kAppTitle, document);
 }
 
 }  // namespace

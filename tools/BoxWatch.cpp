@@ -2,9 +2,12 @@
 // it shows, waits for it (and everything it started) to end, and can take a
 // picture of the setup program's progress window while the first box is up.
 //
-//   boxwatch [--snap FILE.bmp] [--timeout SECONDS] COMMAND LINE...
+//   boxwatch [--snap FILE.bmp] [--timeout SECONDS] [--until-box CAPTION] COMMAND LINE...
 //
-// Prints one line per box ("box: caption | text") and the exit code.
+// Prints one line per box ("box: caption | text") and the exit code. With
+// --until-box it goes on watching after the command ended until a box with
+// that caption was seen, for processes that the command left running (the
+// later stages of an update or uninstall).
 #include <windows.h>
 
 #include <cstdio>
@@ -81,6 +84,7 @@ void Snap(const char* path)
 int main(int argc, char** argv)
 {
     const char* snap = nullptr;
+    const char* untilBox = nullptr;
     DWORD timeoutMs = 120000;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; first += 2) {
@@ -90,12 +94,14 @@ int main(int argc, char** argv)
             snap = argv[first + 1];
         else if (std::strcmp(argv[first], "--timeout") == 0)
             timeoutMs = static_cast<DWORD>(std::atoi(argv[first + 1])) * 1000;
+        else if (std::strcmp(argv[first], "--until-box") == 0)
+            untilBox = argv[first + 1];
     }
     std::string command;
     for (int i = first; i < argc; ++i)
         command += (i > first ? " " : "") + std::string(argv[i]);
     if (command.empty()) {
-        std::fprintf(stderr, "usage: boxwatch [--snap FILE.bmp] [--timeout SECONDS] COMMAND...\n");
+        std::fprintf(stderr, "usage: boxwatch [--snap FILE.bmp] [--timeout SECONDS] [--until-box CAPTION] COMMAND...\n");
         return 2;
     }
 
@@ -113,12 +119,24 @@ int main(int argc, char** argv)
     DWORD exitCode = 255;
     GetExitCodeProcess(process, &exitCode);
     CloseHandle(process);
+    const bool boxSeen = !untilBox || bench::WaitUntil(
+                                          [&] {
+                                              for (const auto& box : boxes->Boxes())
+                                                  if (box.caption == untilBox)
+                                                      return true;
+                                              return false;
+                                          },
+                                          timeoutMs);
     Sleep(300);
     for (const std::string& line : boxes->Summary())
         std::printf("box: %s\n", line.c_str());
     delete boxes;
     if (!ended) {
         std::printf("still running after %lu s\n", timeoutMs / 1000);
+        return 1;
+    }
+    if (!boxSeen) {
+        std::printf("no box \"%s\" within %lu s\n", untilBox, timeoutMs / 1000);
         return 1;
     }
     std::printf("exit code: %lu\n", exitCode);
