@@ -1,6 +1,7 @@
 #include "ApplicationSignals.h"
 
 #include "Handle.h"
+#include "ProcessImage.h"
 #include "ProductRegistry.h"
 
 HANDLE OpenRunningEvent()
@@ -22,5 +23,9 @@ HWND ReadMainFrameWindow(HKEY globals)
         ERROR_SUCCESS)
         return nullptr;
     // The application stores its window handle as a 32-bit number.
-    return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handleValue));
+    HWND window = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handleValue));
+    // Any program may store a handle there, and a stale one may by now name
+    // another program's window: only the application's own is taken. Where
+    // the platform cannot tell, the handle is trusted as it always was.
+    return window && MatchWindowImage(window, kApplicationImage) != ImageMatch::Differs ? window : nullptr;
 }

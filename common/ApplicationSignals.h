@@ -10,6 +10,10 @@ HANDLE OpenRunningEvent();
 // 1 when the application's event is signalled.
 int IsApplicationRunning();
 
+// The application's program file.
+constexpr char kApplicationImage[] = "QuillMapper.exe";
+
 // The main window named by "Main Frame hWnd" in the opened settings key; null
-// when the value is missing or 0.
+// when the value is missing or 0, or when the window belongs to a program
+// whose file is not named "QuillMapper.exe" (MatchWindowImage).
 HWND ReadMainFrameWindow(HKEY globals);

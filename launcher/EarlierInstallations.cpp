@@ -59,9 +59,11 @@ bool ReadOldUninstallCommand(const char* entryName, char (&command)[kCommandSize
 }
 
 // Stops the run when the installed version is newer, then makes the installed
-// folder current. False when a missing value ends the operation here.
-bool GateInstalledVersion(const LauncherContext& context)
+// folder current and gives it in folder. False when a missing value ends the
+// operation here.
+bool GateInstalledVersion(const LauncherContext& context, char (&folder)[kFolderSize])
 {
+    folder[0] = '\0';
     RegKey globals;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return true;
@@ -73,14 +75,16 @@ bool GateInstalledVersion(const LauncherContext& context)
         globals.Reset();
         StopWithMessage("QuillMapper Install", kNewerInstalled);
     }
-    char folder[kFolderSize];
     if (!ReadText(globals.Get(), "Basicdir", folder, sizeof(folder)))
         return false;
     SetCurrentDirectoryA(folder);
     return true;
 }
 
-void UninstallInstalledVersion()
+// The uninstall hands over to a second stage in the temporary folder, which
+// deletes the installed folder: the new deployment must not start before
+// that stage has ended.
+void UninstallInstalledVersion(const char* installedFolder)
 {
     char uninstall[kUninstallSize];
     {
@@ -94,7 +98,7 @@ void UninstallInstalledVersion()
     // The command buffer holds any stored command with the switch appended.
     char command[kCommandSize];
     if (FormatBounded(command, sizeof(command), "%s [SW]{SILENT}", uninstall))
-        RunAndWait(nullptr, command);
+        RunCommandAndWaitForAll(command, installedFolder);
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ void RemoveOldVersions()
         char command[kCommandSize];
         if (!NamesProduct(name) || !ReadOldUninstallCommand(name, command))
             continue;
-        if (RunAndWait(nullptr, command) != ProcessRun::Ended)
+        if (RunCommandAndWait(command) != ProcessRun::Ended)
             return;
     }
 }
@@ -136,6 +140,7 @@ void RemoveOldVersions()
 void CheckInstalledVersion(LauncherContext& context)
 {
     RemoveOldVersions();
-    if (GateInstalledVersion(context))
-        UninstallInstalledVersion();
+    char installedFolder[kFolderSize];
+    if (GateInstalledVersion(context, installedFolder))
+        UninstallInstalledVersion(installedFolder);
 }

@@ -16,5 +16,6 @@ void RemoveOldVersions();
 
 // RemoveOldVersions, then: stops the run when the installed version is newer
 // than the package; otherwise runs the installed version's uninstall command
-// silently from the installed folder and waits for it.
+// silently from the installed folder and waits until it and every process it
+// started have ended.
 void CheckInstalledVersion(LauncherContext& context);

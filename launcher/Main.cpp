@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "EarlierInstallations.h"
+#include "InstallerLock.h"
 #include "LauncherContext.h"
 #include "Payload.h"
 #include "StatusWindow.h"
@@ -31,6 +32,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     ReadSwitches(context, commandLine);
     if (!CheckPlatform(context))
         return 0;
+    // A second package waits here until the first has ended.
+    const InstallerLock lock;
     LoadStringA(instance, kIdTitle, windowTitle, kStringSize);
     LoadStringA(instance, kIdClassName, windowClassName, kStringSize);
     RegisterStatusClass(instance);

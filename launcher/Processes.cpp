@@ -1,18 +1,145 @@
 #include "Processes.h"
 
 #include "Handle.h"
+#include "ProcessStart.h"
 
-ProcessRun RunAndWait(const char* application, char* command)
+namespace {
+
+constexpr DWORD kJobPollMs = 50;
+constexpr DWORD kFolderGoneLimitMs = 60000;
+constexpr DWORD kFolderPollMs = 100;
+
+template <typename Entry>
+Entry KernelFunction(const char* name)
 {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);  // 68
-    PROCESS_INFORMATION started = {};
-    if (!CreateProcessA(application, command, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                        &startup, &started))
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name))) : nullptr;
+}
+
+JobCalls KernelJobCalls()
+{
+    JobCalls calls;
+    calls.createJobObject = KernelFunction<decltype(calls.createJobObject)>("CreateJobObjectA");
+    calls.assignProcessToJobObject = KernelFunction<decltype(calls.assignProcessToJobObject)>("AssignProcessToJobObject");
+    calls.queryInformationJobObject =
+        KernelFunction<decltype(calls.queryInformationJobObject)>("QueryInformationJobObject");
+    calls.isProcessInJob = KernelFunction<decltype(calls.isProcessInJob)>("IsProcessInJob");
+    return calls;
+}
+
+ProcessRun WaitForProcess(HANDLE process)
+{
+    return WaitForSingleObject(process, INFINITE) == WAIT_FAILED ? ProcessRun::WaitFailed : ProcessRun::Ended;
+}
+
+// A launcher that itself runs in a job (a deployment tool's, a console's) has
+// its uninstall leave that job where the job allows it, so that the uninstall
+// can join a job of its own on systems without nested jobs.
+DWORD BreakawayFlag()
+{
+    BOOL inJob = FALSE;
+    if (!jobCalls.isProcessInJob || !jobCalls.queryInformationJobObject ||
+        !jobCalls.isProcessInJob(GetCurrentProcess(), nullptr, &inJob) || !inJob)
+        return 0;
+    JOBOBJECT_BASIC_LIMIT_INFORMATION limits = {};
+    if (!jobCalls.queryInformationJobObject(nullptr, JobObjectBasicLimitInformation, &limits, sizeof(limits),
+                                            nullptr))
+        return 0;
+    return (limits.LimitFlags & JOB_OBJECT_LIMIT_BREAKAWAY_OK) ? CREATE_BREAKAWAY_FROM_JOB : 0;
+}
+
+// Waits for the first process, then until the job's accounting shows no
+// active process. False when the job cannot be asked.
+bool WaitForJob(HANDLE job, HANDLE process, ProcessRun* run)
+{
+    *run = WaitForProcess(process);
+    if (*run != ProcessRun::Ended)
+        return true;
+    for (;;) {
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+        if (!jobCalls.queryInformationJobObject ||
+            !jobCalls.queryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                                sizeof(accounting), nullptr))
+            return false;
+        if (accounting.ActiveProcesses == 0)
+            return true;
+        Sleep(kJobPollMs);
+    }
+}
+
+// The uninstall starts from the installed folder; the launcher then leaves
+// it, since a folder that is some process's current folder cannot be removed.
+void LeaveFolder(const char* folder)
+{
+    if (folder && folder[0])
+        SetCurrentDirectoryA("c:\\");
+}
+
+// Without a job: the started process, then (bounded) the installed folder,
+// which the uninstall's last stage deletes.
+void WaitUntilFolderGone(const char* folder)
+{
+    if (!folder || !folder[0])
+        return;
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(folder) != INVALID_FILE_ATTRIBUTES && GetTickCount() - start < kFolderGoneLimitMs)
+        Sleep(kFolderPollMs);
+}
+
+ProcessRun RunWithoutJob(const char* command, const char* folderGone)
+{
+    StartedProgram started;
+    if (!StartStoredCommand(command, StartOptions(), &started))
         return ProcessRun::NotStarted;
-    KernelHandle process(started.hProcess);
-    KernelHandle thread(started.hThread);
-    if (WaitForSingleObject(process.Get(), INFINITE) == WAIT_FAILED)
-        return ProcessRun::WaitFailed;
-    return ProcessRun::Ended;
+    LeaveFolder(folderGone);
+    const ProcessRun run = WaitForProcess(started.process.Get());
+    if (run == ProcessRun::Ended)
+        WaitUntilFolderGone(folderGone);
+    return run;
+}
+
+}  // namespace
+
+JobCalls jobCalls = KernelJobCalls();
+
+ProcessRun RunProgramAndWait(const char* program, const char* arguments)
+{
+    StartedProgram started;
+    if (!StartProgram(program, arguments, StartOptions(), &started))
+        return ProcessRun::NotStarted;
+    return WaitForProcess(started.process.Get());
+}
+
+ProcessRun RunCommandAndWait(const char* command)
+{
+    StartedProgram started;
+    if (!StartStoredCommand(command, StartOptions(), &started))
+        return ProcessRun::NotStarted;
+    return WaitForProcess(started.process.Get());
+}
+
+ProcessRun RunCommandAndWaitForAll(const char* command, const char* folderGone)
+{
+    KernelHandle job(jobCalls.createJobObject && jobCalls.assignProcessToJobObject
+                         ? jobCalls.createJobObject(nullptr, nullptr)
+                         : nullptr);
+    if (!job)
+        return RunWithoutJob(command, folderGone);
+    // Suspended until it has joined the job, so that nothing it starts can
+    // escape the wait.
+    StartOptions options;
+    options.creationFlags = CREATE_SUSPENDED | BreakawayFlag();
+    StartedProgram started;
+    if (!StartStoredCommand(command, options, &started))
+        return ProcessRun::NotStarted;
+    const bool joined = jobCalls.assignProcessToJobObject(job.Get(), started.process.Get()) != 0;
+    ResumeThread(started.thread.Get());
+    LeaveFolder(folderGone);
+    ProcessRun run = ProcessRun::Ended;
+    if (joined && WaitForJob(job.Get(), started.process.Get(), &run))
+        return run;
+    run = WaitForProcess(started.process.Get());
+    if (run == ProcessRun::Ended)
+        WaitUntilFolderGone(folderGone);
+    return run;
 }

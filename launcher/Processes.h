@@ -5,8 +5,30 @@
 
 enum class ProcessRun { NotStarted, WaitFailed, Ended };
 
-// Starts command with the launcher's environment and current folder and waits
-// until that process (not the ones it starts in turn) has ended. application
-// names the program file when it is known, so that a path with blanks cannot
-// start some other program; null lets the command's first word name it.
-ProcessRun RunAndWait(const char* application, char* command);
+// Starts program (quoted) followed by arguments with the launcher's
+// environment and current folder, and waits until that process (not the ones
+// it starts in turn) has ended.
+ProcessRun RunProgramAndWait(const char* program, const char* arguments);
+
+// The same for a stored command line, its program path quoted first where it
+// is an unquoted path with blanks.
+ProcessRun RunCommandAndWait(const char* command);
+
+// Starts a stored command in a job object and waits, without limit, until no
+// process of the job is left: the command and every process it starts in
+// turn (an uninstall's second stage). Where the platform has no job objects
+// or the process cannot join one, waits for the started process and then, at
+// most 60 s, until folderGone no longer exists (null: no such wait).
+ProcessRun RunCommandAndWaitForAll(const char* command, const char* folderGone);
+
+// The job-object calls, bound from kernel32 at run time, since Windows 95, 98,
+// Me and NT 4.0 lack them: an entry is null where the platform has no such
+// function. A test may point an entry at a fake and must restore it.
+struct JobCalls {
+    HANDLE(WINAPI* createJobObject)(LPSECURITY_ATTRIBUTES, LPCSTR);
+    BOOL(WINAPI* assignProcessToJobObject)(HANDLE, HANDLE);
+    BOOL(WINAPI* queryInformationJobObject)(HANDLE, JOBOBJECTINFOCLASS, LPVOID, DWORD, LPDWORD);
+    BOOL(WINAPI* isProcessInJob)(HANDLE, HANDLE, PBOOL);
+};
+
+extern JobCalls jobCalls;

@@ -79,11 +79,9 @@ void ExtractPackage(LauncherContext& context, const char* cabinetName)
 void RunSetup(LauncherContext& context)
 {
     char application[kPathSize];
-    char command[kCommandSize];
-    if (!FormatBounded(application, sizeof(application), "%s\\Setup.exe", context.workFolder) ||
-        !FormatBounded(command, sizeof(command), "%s%s", application, context.silent ? " [SW]{SILENT}" : ""))
+    if (!FormatBounded(application, sizeof(application), "%s\\Setup.exe", context.workFolder))
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (RunAndWait(application, command) != ProcessRun::Ended)
+    if (RunProgramAndWait(application, context.silent ? " [SW]{SILENT}" : "") != ProcessRun::Ended)
         StopWithMessage("Installation Error", "Failed to install QuillMapper");
     RemoveFolderTree(context.workFolder);
 }

@@ -25,6 +25,20 @@ RunMode OptionMode(const char* option)
     return RunMode::Install;
 }
 
+// The first section marker in text, or null. A "[" that begins none of them
+// belongs to the text (a folder such as "C:\Apps [x]").
+const char* NextSection(const char* text)
+{
+    const char* first = nullptr;
+    static const char* const kMarkers[] = {"[OP]", "[SW]", "[FN]"};
+    for (const char* marker : kMarkers) {
+        const char* found = std::strstr(text, marker);
+        if (found && (!first || found < first))
+            first = found;
+    }
+    return first;
+}
+
 // Copies the "[FN]" value into target unless it is too long or was cut by the
 // line limit; fullLine is the whole line, work its first 599 characters.
 void ReadFileName(const char* work, const char* fullLine, char* target)
@@ -32,15 +46,15 @@ void ReadFileName(const char* work, const char* fullLine, char* target)
     const char* marker = std::strstr(work, "[FN]");
     if (!marker)
         return;
-    const char* value = marker + 4;
-    const char* end = std::strchr(value, '[');
-    if (!end) {
+    // The end is looked for in the whole line, so that a section marker cut
+    // by the limit still ends the value; a value that runs past the limit was
+    // cut and is refused.
+    const char* value = fullLine + (marker - work) + 4;
+    const char* end = NextSection(value);
+    if (!end)
         end = value + std::strlen(value);
-        const bool cutByLimit = std::strlen(fullLine) > static_cast<size_t>(kCommandLineLimit) &&
-                                fullLine[kCommandLineLimit] != '[';
-        if (cutByLimit)
-            return;
-    }
+    if (end - fullLine > kCommandLineLimit)
+        return;
     const size_t length = static_cast<size_t>(end - value);
     if (length > static_cast<size_t>(kFileNameLimit))
         return;

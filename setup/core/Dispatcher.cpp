@@ -5,6 +5,7 @@
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "ProcessStart.h"
 #include "ProductRegistry.h"
 #include "Report.h"
 #include "SetupContext.h"
@@ -48,33 +49,27 @@ int ReadNewQmhName(char (&name)[kCommandSize + 1])
            ERROR_SUCCESS;
 }
 
-void StartProcess(char* commandLine, WORD showState, DWORD flags)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = flags;
-    startup.wShowWindow = showState;
-    PROCESS_INFORMATION process = {};
-    if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                       &startup, &process)) {
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-}
-
 // Starts the updated application, with the file it asked for when it left
-// one; a command line that would not fit is not started.
+// one; a program path or value that does not fit is not started.
 void StartApplication(const char* installDir)
 {
     char name[kCommandSize + 1];
-    char command[kCommandSize];
+    char program[kPathSize];
+    char argument[kCommandSize];
+    if (!FormatBounded(program, sizeof(program), "%s\\QuillMapper.exe", installDir))
+        return;
+    StartOptions shown;
+    shown.useShow = true;
+    shown.show = SW_SHOW;
     if (!ReadNewQmhName(name)) {
-        if (FormatBounded(command, sizeof(command), "%s\\QuillMapper.exe", installDir))
-            WinExec(command, SW_SHOW);
+        StartProgram(program, "", shown);
         return;
     }
-    if (FormatBounded(command, sizeof(command), "%s\\QuillMapper.exe \"%s\"", installDir, name))
-        StartProcess(command, 0, 0);
+    // The whole command line, the quoted program path included, stays within
+    // its 600 characters: a cut file name would name another file.
+    const size_t room = sizeof(argument) - (lstrlenA(program) + 2);
+    if (FormatBounded(argument, room, " \"%s\"", name))
+        StartProgram(program, argument);
 }
 
 }  // namespace
@@ -154,7 +149,10 @@ void SetupContext::RunUpdateStage2(Updater& updater)
     if (!targetFile)
         return;
     StartApplication(targetFile);
-    char command[kCommandSize];
-    if (FormatBounded(command, sizeof(command), "%s\\Setup.exe [OP]/C", targetFile))
-        StartProcess(command, SW_HIDE, STARTF_USESHOWWINDOW);
+    char program[kPathSize];
+    StartOptions hidden;
+    hidden.useShow = true;
+    hidden.show = SW_HIDE;
+    if (FormatBounded(program, sizeof(program), "%s\\Setup.exe", targetFile))
+        StartProgram(program, " [OP]/C", hidden);
 }

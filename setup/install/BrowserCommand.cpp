@@ -14,11 +14,9 @@ int BuildBrowserCommand(const char* openCommand, const char* address, char* comm
         match = std::strstr(openCommand, ".EXE");
     if (!match)
         return 0;
-    // ".exe" and the character after it: the closing quotation mark of a
-    // quoted path or the blank after a bare one.
-    std::size_t kept = static_cast<std::size_t>(match - openCommand) + 5;
-    const std::size_t length = std::strlen(openCommand);
-    if (kept > length)
-        kept = length;
-    return FormatBounded(commandLine, size, "%.*s \"%s\"", static_cast<int>(kept), openCommand, address) ? 1 : 0;
+    // The program path up to ".exe", always in quotation marks: a bare
+    // "C:\Program Files\..." must not start "C:\Program.exe".
+    const char* program = openCommand[0] == '"' ? openCommand + 1 : openCommand;
+    const int length = static_cast<int>(match - program) + 4;
+    return FormatBounded(commandLine, size, "\"%.*s\" \"%s\"", length, program, address) ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "Bounded.h"
 #include "BrowserCommand.h"
 #include "Handle.h"
+#include "ProcessStart.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
 #include "Report.h"
@@ -90,5 +91,8 @@ int SetupContext::OpenUrl(const char* address)
         !ReadClassText(keyName, openCommand) ||
         !BuildBrowserCommand(openCommand, address, commandLine, sizeof(commandLine)))
         return 0;
-    return WinExec(commandLine, SW_SHOW) > 31 ? 1 : 0;
+    StartOptions shown;
+    shown.useShow = true;
+    shown.show = SW_SHOW;
+    return StartStoredCommand(commandLine, shown) ? 1 : 0;
 }

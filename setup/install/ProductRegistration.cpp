@@ -103,7 +103,7 @@ bool ComposeTexts(const char* installDir, const char* version, InstallTexts& tex
     return FormatBounded(texts.openCommand, sizeof(texts.openCommand), "\"%s\\QuillMapper.exe\" \"%%1\"",
                          installDir) &&
            FormatBounded(texts.programPath, sizeof(texts.programPath), "%s\\QuillMapper.exe", installDir) &&
-           FormatBounded(texts.uninstallCommand, sizeof(texts.uninstallCommand), "%s\\Setup.exe [OP]/U",
+           FormatBounded(texts.uninstallCommand, sizeof(texts.uninstallCommand), "\"%s\\Setup.exe\" [OP]/U",
                          installDir);
 }
 

@@ -3,8 +3,12 @@
 #include <cstring>
 
 #include "Bounded.h"
+#include "CommandQuoting.h"
 
 namespace {
+
+// The options and the "[FN]" value of the second stage's command line.
+constexpr std::size_t kStageArgumentsSize = 600;
 
 bool IsAsciiLetter(char c)
 {
@@ -72,14 +76,32 @@ bool FolderHolds(const char* folder, const char* path)
     return path[length] == '\0' || path[length] == '\\';
 }
 
+bool SameFolder(const char* a, const char* b)
+{
+    std::size_t length = std::strlen(a);
+    while (length > 0 && a[length - 1] == '\\')
+        --length;
+    if (length == 0 || !FolderHolds(a, b))
+        return false;
+    // b is a or lies below it: only trailing backslashes may follow.
+    for (const char* rest = b + length; *rest; ++rest) {
+        if (*rest != '\\')
+            return false;
+    }
+    return true;
+}
+
 StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
                                        int silent)
 {
     if (size > 0)
         buffer[0] = '\0';
-    if (std::strchr(installDir, '[') || ContainsMarker(copyPath))
+    if (ContainsMarker(installDir) || ContainsMarker(copyPath) || std::strchr(copyPath, '"'))
         return StageCommand::BreaksSections;
-    const char* option = silent ? " [OP]/B[SW]{SILENT}" : " [OP]/B";
-    return FormatBounded(buffer, size, "%s%s[FN]%s", copyPath, option, installDir) ? StageCommand::Composed
-                                                                                   : StageCommand::TooLong;
+    char arguments[kStageArgumentsSize];
+    if (!FormatBounded(arguments, sizeof(arguments), "%s[FN]%s", silent ? " [OP]/B[SW]{SILENT}" : " [OP]/B",
+                       installDir) ||
+        !ComposeCommandLine(buffer, size, copyPath, arguments))
+        return StageCommand::TooLong;
+    return StageCommand::Composed;
 }

@@ -15,11 +15,16 @@ bool IsPlausibleInstallFolder(const char* folder);
 // without regard to case; a trailing backslash of either is allowed.
 bool FolderHolds(const char* folder, const char* path);
 
+// True when a and b name the same folder: ASCII letters compare without regard
+// to case, trailing backslashes are ignored. Empty texts name no folder.
+bool SameFolder(const char* a, const char* b);
+
 enum class StageCommand { Composed, TooLong, BreaksSections };
 
-// Composes copyPath + " [OP]/B" (or " [OP]/B[SW]{SILENT}") + "[FN]" +
-// installDir into buffer. Refuses (buffer left empty) a text that would not
-// fit, an installation folder containing "[" (the "[FN]" value would end
-// there and name another folder), and a copy path containing a section marker.
+// Composes the quoted copyPath, then " [OP]/B" (or " [OP]/B[SW]{SILENT}"),
+// "[FN]" and installDir into buffer. Refuses (buffer left empty) a text that
+// would not fit, and an installation folder or copy path holding one of the
+// section markers "[OP]", "[SW]" or "[FN]" (the "[FN]" value ends at the next
+// of them), or a copy path holding a quotation mark.
 StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
                                        int silent);

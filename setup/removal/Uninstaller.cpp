@@ -6,10 +6,12 @@
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "ProcessStart.h"
 #include "ProductRegistry.h"
 #include "Report.h"
 #include "SetupContext.h"
 #include "UninstallFolders.h"
+#include "UninstallOwnership.h"
 #include "UninstallPathRules.h"
 
 namespace {
@@ -17,22 +19,6 @@ namespace {
 constexpr char kTempError[] = "Uninstall Error  1";
 constexpr char kCopyError[] = "Uninstall Error 2";
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
-
-// Starts program with commandLine and lets it run on its own. The program is
-// named apart from the command line, so that an unquoted path with blanks is
-// never resolved to another program.
-bool StartDetached(const char* program, char* commandLine)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                        &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
-}
 
 // A program of the system folder, so that one of the same name in this
 // program's folder (the temporary folder) is never started instead.
@@ -113,7 +99,8 @@ int Uninstaller::StartSecondStage(int silent)
     char temp[kPathSize];
     char copy[kPathSize];
     char command[kPathSize];
-    if (!RunningProgram(program) || !TemporaryFolder(temp))
+    // A copy of this program outside its installation removes nothing.
+    if (!RunningProgram(program) || !IsInstalledSetupProgram(program) || !TemporaryFolder(temp))
         return 0;
     SetCurrentDirectoryA(temp);
     if (!FormatBounded(copy, sizeof(copy), "%sSetup.exe", temp)) {
@@ -123,7 +110,7 @@ int Uninstaller::StartSecondStage(int silent)
     if (!CopyProgram(program, copy) || !SecondStageCommand(program, copy, silent, command))
         return 0;
     // The copy inherits the temporary folder as its current folder.
-    return StartDetached(copy, command) ? 1 : 0;
+    return StartStoredCommand(command) ? 1 : 0;
 }
 
 int Uninstaller::RemoveInstallation(const char* installDir)
@@ -172,10 +159,10 @@ int Uninstaller::UnregisterComServer()
     // A quotation mark in the path would end the quoted argument early and
     // hand regsvr32 the rest as options.
     char regsvr32[kPathSize];
-    char command[kCommandSize];
+    char arguments[kCommandSize];
     if (!server[0] || std::strchr(server, '"') || !SystemProgram("regsvr32.exe", regsvr32) ||
-        !FormatBounded(command, sizeof(command), "regsvr32 /u /s \"%s\"", server))
+        !FormatBounded(arguments, sizeof(arguments), " /u /s \"%s\"", server))
         return 1;
-    StartDetached(regsvr32, command);
+    StartProgram(regsvr32, arguments);
     return 1;
 }

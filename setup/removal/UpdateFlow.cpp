@@ -9,6 +9,7 @@
 #include "DirectXProbe.h"
 #include "FolderTree.h"
 #include "Handle.h"
+#include "InstallerLock.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
 #include "Report.h"
@@ -119,6 +120,8 @@ int Updater::RunUpdate(const char* folder, int secondStage, const char* productV
 
 int Updater::RunFirstStage(const char* installDir, const char* serverHost)
 {
+    // The package works in the same working folder: one of them at a time.
+    const InstallerLock lock;
     if (!PrepareDownload() || !FetchUpdateList(serverHost) || !FetchCabinet())
         return 0;
     FileHandle verifiedCabinet;

@@ -2,6 +2,7 @@ set(SETUP_REMOVAL_SOURCES
   removal/Uninstaller.cpp
   removal/UninstallFiles.cpp
   removal/UninstallFolders.cpp
+  removal/UninstallOwnership.cpp
   removal/ProtectedFolders.cpp
   removal/UninstallPathRules.cpp
   removal/UninstallRegistry.cpp

@@ -1,5 +1,5 @@
-// The command line built from the ".htm" browser's open command: cut after
-// the program's ".exe" and one more character, then the quoted address.
+// The command line built from the ".htm" browser's open command: the program
+// path cut after its ".exe" and quoted, then the quoted address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,15 +19,18 @@ const CutCase kCases[] = {
     // Quoted browser path with its own options: the options are dropped.
     {"\"C:\\Program Files\\Web\\browse.exe\" -nohome \"%1\"",
      "\"C:\\Program Files\\Web\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
-    // Unquoted path: the blank after ".exe" is kept, so two blanks follow it.
-    {"C:\\Web\\browse.exe -url %1", "C:\\Web\\browse.exe  \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
+    // Unquoted path: quoted, so that its blanks cannot end it early.
+    {"C:\\Web\\browse.exe -url %1", "\"C:\\Web\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
+    {"C:\\Program Files\\Web\\browse.exe %1",
+     "\"C:\\Program Files\\Web\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
     // Upper-case extension.
     {"\"C:\\WEB\\BROWSE.EXE\" %1", "\"C:\\WEB\\BROWSE.EXE\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
     // The lower-case form wins even when the upper-case one comes first.
     {"C:\\TOOLS.EXE\\browse.exe\" %1",
-     "C:\\TOOLS.EXE\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
+     "\"C:\\TOOLS.EXE\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
     // ".exe" at the very end: nothing after it to keep.
-    {"C:\\Web\\browse.exe", "C:\\Web\\browse.exe \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
+    {"C:\\Web\\browse.exe", "\"C:\\Web\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
+    {"\"C:\\Web\\browse.exe", "\"C:\\Web\\browse.exe\" \"http://host/quillmapperlinks.asp?linkID=download_ie\""},
     // Mixed case and no extension name no program.
     {"\"C:\\Web\\browse.Exe\" %1", nullptr},
     {"browse %1", nullptr},

@@ -141,7 +141,7 @@ std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::stri
         {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "DisplayName", REG_SZ,
          Sz("QuillMapper")},
         {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "UninstallString", REG_SZ,
-         Sz(dir + "\\Setup.exe [OP]/U")},
+         Sz("\"" + dir + "\\Setup.exe\" [OP]/U")},
         {lm, "Software\\Corvane\\QuillMapper Globals", "BasicDir", REG_SZ, Sz(dir)},
         {lm, "Software\\Corvane\\QuillMapper Globals", "BasicVer", REG_SZ, Sz(version)},
     };

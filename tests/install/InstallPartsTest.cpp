@@ -382,7 +382,7 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
     const Case cases[] = {
         {"", ""},
         {"\"" + recorder + "\" -nohome -new-window \"%1\"", "\"" + recorder + "\" \"" + address + "\""},
-        {recorder + " -url %1", recorder + "  \"" + address + "\""},
+        {recorder + " -url %1", "\"" + recorder + "\" \"" + address + "\""},
         {"\"" + upperCase + "\" /x %1", "\"" + upperCase + "\" \"" + address + "\""},
         {"\"" + recorder.substr(0, recorder.size() - 4) + ".Exe\" %1", ""},
     };

@@ -24,7 +24,7 @@ std::string Recorder(const std::string& arguments)
 
 std::string SetupCommand()
 {
-    return WorkFolder() + "\\Setup.exe";
+    return "\"" + WorkFolder() + "\\Setup.exe\"";
 }
 
 std::string UninstallEntry(const std::string& name)
@@ -137,28 +137,52 @@ TEST(EarlierInstallations, UninstallersOfListedOlderReleasesRunOneAfterAnother)
               commands);
 }
 
-TEST(EarlierInstallations, RunningApplicationIsAskedToClose)
+// Starts the application stand-in as a program file named name and waits
+// until it has signalled its event; null when it never did.
+HANDLE StartStandIn(const std::string& name)
 {
-    HANDLE application = bench::StartProcess(bench::DistPath("QuillMapper.exe"));
-    ASSERT_NE(nullptr, application);
-    const bool running = bench::WaitUntil(
-        [] {
-            HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "Quill is Running");
-            const bool signalled = event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
-            if (event)
-                CloseHandle(event);
-            return signalled;
-        },
-        10000);
-
-    const auto run = running ? RunPackage(RecorderPackage()) : bench::ProcessResult();
-    const bool closed = WaitForSingleObject(application, 10000) == WAIT_OBJECT_0;
-    if (!closed)
+    const std::string copy = "C:\\app\\" + name;
+    if (!bench::MakeFolders("C:\\app") || !bench::CopyFileTo(bench::DistPath("QuillMapper.exe"), copy))
+        return nullptr;
+    HANDLE application = bench::StartProcess(copy);
+    const bool running = application && bench::WaitUntil(
+                                            [] {
+                                                HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "Quill is Running");
+                                                const bool signalled =
+                                                    event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+                                                if (event)
+                                                    CloseHandle(event);
+                                                return signalled;
+                                            },
+                                            10000);
+    if (application && !running) {
         TerminateProcess(application, 1);
-    CloseHandle(application);
-    ASSERT_TRUE(running);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(std::vector<std::string>{SetupCommand()}, Commands());
+        CloseHandle(application);
+        return nullptr;
+    }
+    return application;
+}
+
+// The application is asked to close; a program of another name that signals
+// the event and stores its window is left alone (it would close on WM_CLOSE
+// all the same).
+TEST(EarlierInstallations, RunningApplicationIsAskedToCloseButNoOtherProgram)
+{
+    for (const bool application : {true, false}) {
+        SCOPED_TRACE(application ? "QuillMapper.exe" : "Notes.exe");
+        HANDLE process = StartStandIn(application ? "QuillMapper.exe" : "Notes.exe");
+        ASSERT_NE(nullptr, process);
+        DeleteFileA(kRunLog);
+        const auto run = RunPackage(RecorderPackage());
+        const bool closed = WaitForSingleObject(process, application ? 10000 : 2000) == WAIT_OBJECT_0;
+        if (!closed) {
+            TerminateProcess(process, 1);
+            WaitForSingleObject(process, 5000);
+        }
+        CloseHandle(process);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(application, closed);
+        EXPECT_EQ(std::vector<std::string>{SetupCommand()}, Commands());
+    }
 }

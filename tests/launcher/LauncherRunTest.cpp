@@ -24,7 +24,7 @@ const std::vector<std::string> kWorkFiles = {"Cab.zqm", "QuillMapper.cab", "Quil
 
 std::string SetupCommand(const std::string& suffix = "")
 {
-    return WorkFolder() + "\\Setup.exe" + suffix;
+    return "\"" + WorkFolder() + "\\Setup.exe\"" + suffix;
 }
 
 std::string PlatformCabinet()

@@ -79,29 +79,45 @@ TEST(UninstallPathRules, FolderHoldsItselfAndWhatLiesBelow)
 
 TEST(UninstallPathRules, SecondStageCommandCarriesTheFolderIntact)
 {
-    char command[260];
-    EXPECT_EQ(StageCommand::Composed, ComposeSecondStageCommand(command, sizeof(command), "C:\\Temp\\Setup.exe",
-                                                                "C:\\Program Files\\Corvane\\QuillMapper", 0));
-    EXPECT_STREQ("C:\\Temp\\Setup.exe [OP]/B[FN]C:\\Program Files\\Corvane\\QuillMapper", command);
-    EXPECT_EQ(StageCommand::Composed,
-              ComposeSecondStageCommand(command, sizeof(command), "C:\\Temp\\Setup.exe", "C:\\P", 1));
-    EXPECT_STREQ("C:\\Temp\\Setup.exe [OP]/B[SW]{SILENT}[FN]C:\\P", command);
-
-    // "[FN]" ends at the next "[": the second stage would get "C:\Apps".
-    EXPECT_EQ(StageCommand::BreaksSections,
-              ComposeSecondStageCommand(command, sizeof(command), "C:\\Temp\\Setup.exe", "C:\\Apps[1]\\QM", 0));
-    EXPECT_STREQ("", command);
-    EXPECT_EQ(StageCommand::BreaksSections,
-              ComposeSecondStageCommand(command, sizeof(command), "C:\\[FN]C\\Setup.exe", "C:\\P", 0));
-    // A "[" in the temporary folder that makes no marker is harmless.
-    EXPECT_EQ(StageCommand::Composed,
-              ComposeSecondStageCommand(command, sizeof(command), "C:\\Temp[1]\\Setup.exe", "C:\\P", 0));
+    const struct {
+        const char* copy;
+        const char* installDir;
+        int silent;
+        const char* expected;  // null: refused for its section markers
+    } cases[] = {
+        {"C:\\Temp\\Setup.exe", "C:\\Program Files\\Corvane\\QuillMapper", 0,
+         "\"C:\\Temp\\Setup.exe\" [OP]/B[FN]C:\\Program Files\\Corvane\\QuillMapper"},
+        {"C:\\Temp\\Setup.exe", "C:\\P", 1, "\"C:\\Temp\\Setup.exe\" [OP]/B[SW]{SILENT}[FN]C:\\P"},
+        // A temporary folder with blanks stays one program path.
+        {"C:\\Documents and Settings\\Temp\\Setup.exe", "C:\\P", 0,
+         "\"C:\\Documents and Settings\\Temp\\Setup.exe\" [OP]/B[FN]C:\\P"},
+        // Brackets that begin no section belong to the folder.
+        {"C:\\Temp\\Setup.exe", "C:\\Apps [x]\\QM", 0, "\"C:\\Temp\\Setup.exe\" [OP]/B[FN]C:\\Apps [x]\\QM"},
+        {"C:\\Temp[1]\\Setup.exe", "C:\\P", 0, "\"C:\\Temp[1]\\Setup.exe\" [OP]/B[FN]C:\\P"},
+        // A section marker would end the folder there, or add a section.
+        {"C:\\Temp\\Setup.exe", "C:\\Apps[SW]\\QM", 0, nullptr},
+        {"C:\\Temp\\Setup.exe", "C:\\Apps[FN]", 0, nullptr},
+        {"C:\\[FN]C\\Setup.exe", "C:\\P", 0, nullptr},
+        {"C:\\[OP]\\Setup.exe", "C:\\P", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.copy) + " / " + c.installDir);
+        char command[260];
+        const StageCommand result = ComposeSecondStageCommand(command, sizeof(command), c.copy, c.installDir, c.silent);
+        if (!c.expected) {
+            EXPECT_EQ(StageCommand::BreaksSections, result);
+            EXPECT_STREQ("", command);
+            continue;
+        }
+        EXPECT_EQ(StageCommand::Composed, result);
+        EXPECT_STREQ(c.expected, command);
+    }
 }
 
 TEST(UninstallPathRules, SecondStageCommandThatWouldNotFitIsRefused)
 {
     const std::string copy = "C:\\Temp\\Setup.exe";
-    const size_t fixed = copy.size() + std::string(" [OP]/B[FN]").size();
+    const size_t fixed = copy.size() + std::string("\"\" [OP]/B[FN]").size();
     char command[260];
     const std::string fits = "C:\\" + std::string(259 - fixed - 3, 'a');
     EXPECT_EQ(StageCommand::Composed,
@@ -111,6 +127,30 @@ TEST(UninstallPathRules, SecondStageCommandThatWouldNotFitIsRefused)
     EXPECT_EQ(StageCommand::TooLong,
               ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), tooLong.c_str(), 0));
     EXPECT_STREQ("", command);
+}
+
+TEST(UninstallPathRules, SameFolderIgnoresCaseAndTrailingBackslashes)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"C:\\Program Files\\Corvane\\QuillMapper", "c:\\program files\\corvane\\quillmapper", true},
+        {"C:\\P\\", "C:\\P", true},
+        {"C:\\P", "C:\\P\\\\", true},
+        {"C:\\P", "C:\\P\\Sub", false},
+        {"C:\\P\\Sub", "C:\\P", false},
+        {"C:\\P", "C:\\PX", false},
+        {"C:\\Users\\Me\\Documents", "C:\\Program Files\\Corvane\\QuillMapper", false},
+        {"", "", false},
+        {"\\", "\\", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(c.same, SameFolder(c.a, c.b));
+        EXPECT_EQ(c.same, SameFolder(c.b, c.a));
+    }
 }
 
 }  // namespace

@@ -232,9 +232,8 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
         std::string command;
         std::vector<std::string> boxes;
     } cases[] = {
-        // The second stage would read "[FN]C:\Apps" and delete that folder.
-        {"C:\\Apps[1]\\QuillMapper\\Setup.exe [OP]/U",
-         {"Uninstall Error 2 | " + SystemText(ERROR_INVALID_NAME), kUnable}},
+        // A setup program outside the installation that "BasicDir" names.
+        {"C:\\Apps[1]\\QuillMapper\\Setup.exe [OP]/U", {kUnable}},
         {"C:\\Stage\\Setup.exe [OP]/B[FN]C:\\", {kUnable}},
         {"C:\\Stage\\Setup.exe [OP]/B[FN]" + std::string(windows), {kUnable}},
         {"C:\\Stage\\Setup.exe [OP]/B[SW]{SILENT}[FN]C:\\Program Files", {}},
@@ -261,6 +260,7 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
 TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
 {
     ASSERT_TRUE(bench::MakeFolders("C:\\Keep"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
     ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
     // A folder in the copy's place: the copy fails as the platform says.
     const std::string copy = bench::TempFolder() + "\\Setup.exe";
@@ -280,5 +280,85 @@ TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
             silent ? std::vector<std::string>{copyError} : std::vector<std::string>{copyError, kUnable};
         EXPECT_EQ(expected, boxes.Summary());
         EXPECT_TRUE(bench::FileExists("C:\\Keep\\Setup.exe"));
+    }
+}
+
+TEST(UninstallRun, CopyOutsideTheInstallationDeletesNothing)
+{
+    const std::string dir = Install();
+    // A copy beside the user's own files, and one with the product program
+    // beside it as well.
+    const std::string letters = bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
+    const std::string both = "C:\\Backup of QuillMapper";
+    ASSERT_TRUE(bench::MakeFolders(letters));
+    ASSERT_TRUE(bench::MakeFolders(both));
+    ASSERT_TRUE(bench::CopyFileTo(dir + "\\Setup.exe", letters + "\\Setup.exe"));
+    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\to Anna.txt", "dear Anna"));
+    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\to Ben.txt", "dear Ben"));
+    for (const char* file : {"\\Setup.exe", "\\QuillMapper.exe"})
+        ASSERT_TRUE(bench::CopyFileTo(dir + file, both + file));
+    const std::string tempCopy = bench::TempFolder() + "\\Setup.exe";
+    DeleteFileA(tempCopy.c_str());
+
+    const struct {
+        const char* name;
+        std::string folder;
+        bool withBasicDir;
+        bool silent;
+    } cases[] = {
+        {"documents folder", letters, true, false},
+        {"documents folder, silent", letters, true, true},
+        {"beside a product copy, no BasicDir", both, false, false},
+        {"documents folder, no BasicDir", letters, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.withBasicDir) {
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+        }
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess("\"" + c.folder + "\\Setup.exe\" [OP]/U" + (c.silent ? " [SW]{SILENT}" : ""),
+                                           c.folder, 30000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(SetupProcessesEnded());
+        EXPECT_EQ(c.silent ? std::vector<std::string>{} : std::vector<std::string>{kUnable}, boxes.Summary());
+        EXPECT_FALSE(bench::FileExists(tempCopy)) << "no second stage was prepared";
+        // The installation and every file of the user's stay.
+        if (!c.withBasicDir) {
+            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", dir));
+        }
+        ExpectRegistryTable(dir, kVersion);
+        EXPECT_TRUE(bench::FileExists(DesktopLink()));
+        EXPECT_TRUE(bench::FileExists(dir + "\\QuillMapper.exe"));
+        EXPECT_EQ("dear Anna", bench::ReadFileBytes(letters + "\\to Anna.txt"));
+        EXPECT_EQ("dear Ben", bench::ReadFileBytes(letters + "\\to Ben.txt"));
+        EXPECT_TRUE(bench::FileExists(letters + "\\Setup.exe"));
+        EXPECT_TRUE(bench::FileExists(both + "\\QuillMapper.exe"));
+    }
+}
+
+TEST(UninstallRun, InstalledProgramUninstallsByShortNameAndWithoutBasicDir)
+{
+    for (const bool withBasicDir : {true, false}) {
+        SCOPED_TRACE(withBasicDir ? "short program path" : "no BasicDir");
+        const std::string dir = Install();
+        std::string command;
+        ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+        if (withBasicDir) {
+            // The program's own path in 8.3 form, "BasicDir" in its long one.
+            char shortPath[MAX_PATH];
+            ASSERT_NE(0u, GetShortPathNameA((dir + "\\Setup.exe").c_str(), shortPath, MAX_PATH));
+            command = std::string(shortPath) + " [OP]/U";
+        } else {
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+        }
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess(command, "C:\\", 30000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(SetupProcessesEnded());
+        EXPECT_EQ(std::vector<std::string>{kComplete}, boxes.Summary());
+        EXPECT_FALSE(bench::FolderExists(dir));
+        ExpectInstallationKeysGone();
+        ExpectShortcutsGone();
     }
 }

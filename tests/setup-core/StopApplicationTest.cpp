@@ -11,13 +11,14 @@ const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 
 class StopApplication : public ::testing::Test {
 protected:
-    // Starts a copy of program (from dist/ or fixtures/) and waits until it
-    // has published its window and signalled its event.
-    HANDLE StartApplication(const std::string& program)
+    // Starts a copy of program (from dist/ or fixtures/), as a file named
+    // name, and waits until it has published its window and signalled its
+    // event.
+    HANDLE StartApplication(const std::string& program, const std::string& name = "QuillMapper.exe")
     {
         const std::string folder = bench::TempFolder() + "\\app";
         bench::MakeFolders(folder);
-        const std::string copy = folder + "\\QuillMapper.exe";
+        const std::string copy = folder + "\\" + name;
         EXPECT_TRUE(bench::CopyFileTo(program, copy));
         HANDLE process = bench::StartProcess(copy, folder);
         EXPECT_NE(nullptr, process);
@@ -93,6 +94,26 @@ TEST_F(StopApplication, EveryTopLevelWindowIsAskedToClose)
     EXPECT_TRUE(Ended(app, &exitCode));
     EXPECT_EQ(3u, exitCode) << "the second window's close request ended it";
     CloseHandle(app);
+}
+
+// A program of another name that signals the event and stores its own
+// window (or whose window a stale value names by chance) is no QuillMapper:
+// nothing is posted to it, nothing waits, it is not terminated.
+TEST_F(StopApplication, WindowOfAnotherProgramIsLeftAlone)
+{
+    HANDLE other = StartApplication(bench::FixturePath("QuillMapperStubborn.exe"), "Notes.exe");
+    const DWORD start = GetTickCount();
+    const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
+    const DWORD elapsed = GetTickCount() - start;
+    ASSERT_TRUE(run.finished);
+    DWORD exitCode = 0;
+    EXPECT_FALSE(Ended(other, &exitCode)) << "exit code " << exitCode;
+    EXPECT_LT(elapsed, 9000u) << "no 10-second wait";
+    EXPECT_TRUE(EventSignalled());
+    EXPECT_TRUE(boxes.Summary().empty());
+    TerminateProcess(other, 0);
+    WaitForSingleObject(other, 5000);
+    CloseHandle(other);
 }
 
 TEST_F(StopApplication, CleanUpLeavesTheApplicationRunning)

@@ -1,0 +1,112 @@
+// The launcher waits for the whole uninstall of the installed version, its
+// second stage included: through a job object where the platform has one, and
+// otherwise until the installed folder is gone. Run in this process, so that
+// the job calls can be made to fail.
+#include <gtest/gtest.h>
+
+#include "Bench.h"
+#include "EarlierInstallations.h"
+#include "LauncherContext.h"
+#include "Processes.h"
+
+namespace {
+
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+const char kRunLog[] = "C:\\launcher-runs.txt";
+const char kInstalledFolder[] = "C:\\QM Installed";
+
+HANDLE WINAPI NoJob(LPSECURITY_ATTRIBUTES, LPCSTR)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+}
+
+BOOL WINAPI NoAssignment(HANDLE, HANDLE)
+{
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+
+// The context of a package of the installed version.
+struct PackageContext : LauncherContext {
+    PackageContext()
+    {
+        productVersion = new char[sizeof("3.00.005.02")];
+        lstrcpyA(productVersion, "3.00.005.02");
+    }
+};
+
+// Restores the job calls whatever the test does.
+class JobCallsGuard {
+public:
+    JobCallsGuard() : saved_(jobCalls) {}
+    ~JobCallsGuard() { jobCalls = saved_; }
+
+private:
+    JobCalls saved_;
+};
+
+}  // namespace
+
+TEST(UninstallWait, SecondStageHasEndedWhenTheLauncherGoesOn)
+{
+    const struct {
+        const char* name;
+        void (*prepare)();
+    } cases[] = {
+        {"job object", [] {}},
+        // Windows 95, 98, Me and NT 4.0: no job functions at all.
+        {"no job functions",
+         [] {
+             jobCalls.createJobObject = nullptr;
+             jobCalls.assignProcessToJobObject = nullptr;
+             jobCalls.queryInformationJobObject = nullptr;
+             jobCalls.isProcessInJob = nullptr;
+         }},
+        {"job not created", [] { jobCalls.createJobObject = NoJob; }},
+        {"process cannot join the job", [] { jobCalls.assignProcessToJobObject = NoAssignment; }},
+    };
+    const std::string uninstall = bench::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(kRunLog);
+        ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", uninstall));
+
+        JobCallsGuard guard;
+        c.prepare();
+        PackageContext context;
+        const DWORD start = GetTickCount();
+        CheckInstalledVersion(context);
+        const DWORD elapsed = GetTickCount() - start;
+
+        // The second stage sleeps 2 s, records, then removes the folder.
+        EXPECT_NE(std::string::npos, bench::ReadFileBytes(kRunLog).find("command=second stage"));
+        EXPECT_FALSE(bench::FolderExists(kInstalledFolder));
+        EXPECT_GE(elapsed, 1900u);
+        EXPECT_LT(elapsed, 30000u) << "the wait ends with the second stage, not at a time limit";
+    }
+}
+
+TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
+{
+    // An uninstall that ends at once and leaves the folder: the launcher goes
+    // on after 60 s.
+    ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      bench::FixturePath("PlantedProgram.exe")));
+    JobCallsGuard guard;
+    jobCalls.createJobObject = NoJob;
+    PackageContext context;
+    const DWORD start = GetTickCount();
+    CheckInstalledVersion(context);
+    const DWORD elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 59000u);
+    EXPECT_LT(elapsed, 90000u);
+    EXPECT_TRUE(bench::FolderExists(kInstalledFolder));
+}
