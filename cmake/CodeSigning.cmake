@@ -18,7 +18,11 @@ if(QM_CODESIGN_PKCS12)
   message(STATUS "Code signing: Setup.exe and QMv30.exe are signed with ${QM_CODESIGN_PKCS12}")
 else()
   message(STATUS "Code signing: off, the programs are built unsigned (set QM_CODESIGN_PKCS12 to sign)")
+  # A folder that signed before holds signed copies in dist/ that look newer
+  # than the objects: they go, so that the programs are linked there anew.
+  set(QM_DROP_SIGNED_COPIES "${QM_CODESIGN_SIGNED_BEFORE}")
 endif()
+set(QM_CODESIGN_SIGNED_BEFORE "${QM_CODESIGN_PKCS12}" CACHE INTERNAL "")
 
 # qm_sign_program(target EPOCH seconds): when signing, the program links
 # outside dist/ and its signed copy is what lands in dist/; the target
@@ -26,6 +30,9 @@ endif()
 function(qm_sign_program name)
   cmake_parse_arguments(ARG "" "EPOCH" "" ${ARGN})
   if(NOT QM_CODESIGN_PKCS12)
+    if(QM_DROP_SIGNED_COPIES)
+      file(REMOVE ${QM_DIST_DIR}/${name}.exe)
+    endif()
     return()
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/unsigned)
