@@ -163,7 +163,11 @@ FNFDINOTIFY(FdiNotify)
 
 void ReportCopyFailure(int code)
 {
-    std::printf("FDICopy() failed: code %d [%s]\n", code, FdiErrorText(code));
+    // Formatted by the bounded helper and written unformatted, so that the
+    // program carries no printf of its own (see common/Bounded.cpp).
+    char line[128];
+    if (FormatBounded(line, sizeof(line), "FDICopy() failed: code %d [%s]\n", code, FdiErrorText(code)))
+        std::fputs(line, stdout);
     // The program may end without the runtime's exit flush.
     std::fflush(stdout);
     ShowMessage("ERROR FDI", "ERROR");

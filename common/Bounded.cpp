@@ -4,13 +4,28 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+int FormatWithRuntime(char* buffer, std::size_t size, const char* format, va_list args)
+{
+#ifdef _WIN32
+    // The C runtime's own formatter. The C++ headers switch mingw's C99
+    // printf family on, which would add some 70 KB to each program.
+    return _vsnprintf(buffer, size, format, args);
+#else
+    return std::vsnprintf(buffer, size, format, args);
+#endif
+}
+
+}  // namespace
+
 bool FormatBounded(char* buffer, std::size_t size, const char* format, ...)
 {
     if (size == 0)
         return false;
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(buffer, size, format, args);
+    const int written = FormatWithRuntime(buffer, size, format, args);
     va_end(args);
     // Older C runtimes answer -1 instead of the needed length.
     if (written < 0 || static_cast<std::size_t>(written) >= size) {

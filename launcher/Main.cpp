@@ -1,6 +1,6 @@
 // Entry point of the package QMv30: platform check, status window, then the
 // eight steps in a fixed order. A step that meets a fatal condition shows its
-// box and raises the integer 1: exit code 1, the working folder stays.
+// box and ends the run there (StopRun): exit code 1, the working folder stays.
 #include <windows.h>
 
 #include "EarlierInstallations.h"
@@ -39,10 +39,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     RegisterStatusClass(instance);
     if (!CreateStatusWindow(instance, showCommand))
         return 0;
-    try {
-        RunSteps(context);
-    } catch (int) {
-        return 1;
-    }
+    RunSteps(context);
     return 0;
 }

@@ -4,7 +4,11 @@
 
 void StopRun()
 {
-    throw 1;
+    // Ending here gives what unwinding to the main routine would (exit code
+    // 1, nothing cleaned up; the system closes the handles and frees the
+    // memory of the ending process) without the C++ exception runtime, which
+    // would more than double the launcher's code.
+    ExitProcess(kStoppedRunExitCode);
 }
 
 void StopWithMessage(const char* caption, const char* text)

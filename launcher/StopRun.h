@@ -1,8 +1,11 @@
-// How a step of the launcher ends the run: it shows its box, then raises the
-// integer 1, which only the main routine catches (exit code 1). Nothing is
-// cleaned up on that way out.
+// How a step of the launcher ends the run: it shows its box, then the process
+// ends with exit code 1. Nothing is cleaned up on that way out: the working
+// folder and whatever was written into it stay behind.
 #pragma once
 #include <windows.h>
+
+// Exit code of a run that a step stopped.
+constexpr UINT kStoppedRunExitCode = 1;
 
 [[noreturn]] void StopRun();
 

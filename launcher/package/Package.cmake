@@ -80,8 +80,6 @@ function(qm_launcher_package)
   else()
     qm_program(${ARG_NAME} ${sources})
   endif()
-  # A step that fails raises an integer that the main routine catches.
-  target_compile_options(${ARG_NAME} PRIVATE -fexceptions)
   target_link_libraries(${ARG_NAME} PRIVATE launcher_parts)
   add_dependencies(${ARG_NAME} qm_packed_library)
 endfunction()
