@@ -89,6 +89,14 @@ def _key(text):
 
 
 def main(argv):
+    try:
+        return _run(argv)
+    except (OSError, FormatError, struct.error) as error:
+        print("%s: %s" % (argv[1], error), file=sys.stderr)
+        return 1
+
+
+def _run(argv):
     if len(argv) == 2:
         for kind, ident, language, body in resources(argv[1]):
             print("%s\t%s\t%d\t%d" % (kind, ident, language, len(body)))
