@@ -8,6 +8,8 @@
 #include "UpdateList.h"
 #include "Updater.h"
 
+DownloadFileCalls downloadFileCalls = {WriteFile};
+
 namespace {
 
 const char kAgent[] = "QuillMapper Installer";
@@ -82,7 +84,7 @@ public:
     bool Write(const char* bytes, DWORD size)
     {
         DWORD written = 0;
-        return WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
+        return downloadFileCalls.writeFile(file.Get(), bytes, size, &written, nullptr) && written == size;
     }
     void Complete() { complete = true; }
 

@@ -9,6 +9,13 @@ constexpr int kUrlSize = 2084;
 // The body is read in chunks of this size and written as it arrives.
 constexpr DWORD kReadChunk = 4096;
 
+// The download's file writes, the real WriteFile unless a test that makes
+// the disk fail has swapped it (and restores it).
+struct DownloadFileCalls {
+    decltype(&WriteFile) writeFile;
+};
+extern DownloadFileCalls downloadFileCalls;
+
 class Updater {
 public:
     Updater();

@@ -146,6 +146,33 @@ TEST_F(Download, ABodyLongerThanAnnouncedIsNeverTakenWhole)
     }
 }
 
+int writes = 0;
+
+// The first chunk is written, every later write finds the disk full.
+BOOL WINAPI WriteUntilTheDiskIsFull(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD written, LPOVERLAPPED overlapped)
+{
+    if (++writes < 2)
+        return WriteFile(file, bytes, size, written, overlapped);
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+
+// A disk that fills up during the body: "File Write Error", 0, and the part
+// written so far deleted.
+TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
+{
+    Serve("body.bin", Binary(3 * kReadChunk));
+    writes = 0;
+    const auto original = downloadFileCalls.writeFile;
+    downloadFileCalls.writeFile = WriteUntilTheDiskIsFull;
+    const int result = updater.DownloadFile("http://127.0.0.1/body.bin", "got.bin");
+    downloadFileCalls.writeFile = original;
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(2, writes) << "no write after the failed one";
+    EXPECT_EQ(std::vector<std::string>{"Error | File Write Error"}, boxes.Summary());
+    EXPECT_TRUE(bench::ListFolder(work).empty());
+}
+
 TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
 {
     Serve("body.bin", "body");
