@@ -4,10 +4,12 @@ enable_language(RC)
 # Static runtime so the programs import only system DLLs; no link time stamp so
 # two clean builds give identical files. The programs' operator new answers
 # null when the heap is exhausted (common/LeanNew.cpp); -fcheck-new keeps the
-# checks that follow it, which GCC otherwise drops as unreachable.
+# checks that follow it, which GCC otherwise drops as unreachable. The programs
+# are single-threaded: a function-local static needs no lock, whose runtime
+# support would pull in the whole C++ exception runtime (about 100 KB).
 set(QM_PROGRAM_LINK_OPTIONS -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
 set(QM_PROGRAM_COMPILE_OPTIONS -Os -ffunction-sections -fdata-sections -fno-exceptions -fno-rtti
-    -fno-asynchronous-unwind-tables -fcheck-new)
+    -fno-asynchronous-unwind-tables -fcheck-new -fno-threadsafe-statics)
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 1252")
 
 set(QM_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
