@@ -1,0 +1,250 @@
+// The whole life cycle of the real package in one prefix: installed, run
+// again over itself, removed through the uninstall entry, updated, with two
+// packages at once, with a planted "C:\Program.exe", and with an installation
+// folder holding brackets.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "InstallBench.h"
+
+using bench::BoxRecorder;
+using namespace install_bench;
+
+namespace {
+
+const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
+const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+const char kPlantedLog[] = "C:\\planted-runs.txt";
+
+// Every registry key and value an installation writes, every file of the
+// installation folder, and the shortcuts' targets: path -> content.
+using State = std::map<std::string, std::string>;
+
+void AddKey(HKEY root, const std::string& rootName, const std::string& path, State* state)
+{
+    HKEY key;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    const std::string name = rootName + "\\" + path;
+    (*state)[name] = "(key)";
+    for (DWORD i = 0;; ++i) {
+        char value[512];
+        DWORD valueLength = sizeof(value);
+        BYTE data[2048];
+        DWORD dataLength = sizeof(data);
+        DWORD type = 0;
+        if (RegEnumValueA(key, i, value, &valueLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS)
+            break;
+        (*state)[name + " : " + value] =
+            std::to_string(type) + " " + std::string(reinterpret_cast<char*>(data), dataLength);
+    }
+    std::vector<std::string> children;
+    for (DWORD i = 0;; ++i) {
+        char child[256];
+        DWORD childLength = sizeof(child);
+        if (RegEnumKeyExA(key, i, child, &childLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.push_back(child);
+    }
+    RegCloseKey(key);
+    for (const std::string& child : children)
+        AddKey(root, rootName, path + "\\" + child, state);
+}
+
+void AddFolder(const std::string& folder, State* state)
+{
+    if (!bench::FolderExists(folder))
+        return;
+    (*state)[folder] = "(folder)";
+    for (const std::string& name : bench::ListFolder(folder)) {
+        const std::string path = folder + "\\" + name;
+        if (bench::FolderExists(path))
+            AddFolder(path, state);
+        else
+            (*state)[path] = bench::ReadFileBytes(path);
+    }
+}
+
+State MachineState()
+{
+    State state;
+    for (const char* key : {".fly", ".qmh", "MIME\\Database\\Content Type\\application/fly",
+                            "MIME\\Database\\Content Type\\application/qmh", "QmInstaller.QuillmapperInstaller",
+                            "QmInstaller.QuillmapperInstaller.2", "QuillHeader"})
+        AddKey(HKEY_CLASSES_ROOT, "HKCR", key, &state);
+    AddKey(HKEY_CURRENT_USER, "HKCU", "Software\\Netscape", &state);
+    AddKey(HKEY_LOCAL_MACHINE, "HKLM", "Software\\Corvane", &state);
+    AddKey(HKEY_LOCAL_MACHINE, "HKLM", kUninstallEntry, &state);
+    AddFolder(InstallFolder(), &state);
+    AddFolder(bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane", &state);
+    for (const std::string& link : {DesktopLink(), ProgramsMenuLink()}) {
+        const Shortcut shortcut = ReadShortcut(link);
+        if (shortcut.loaded)
+            state[link] = shortcut.target + " | " + shortcut.description;
+    }
+    return state;
+}
+
+std::string Package()
+{
+    return bench::DistPath("QMv30.exe");
+}
+
+bool SetupProcessesEnded()
+{
+    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 60000);
+}
+
+// Runs the package silently, as a user's second double click would run it
+// after the first; expects a clean run.
+void RunPackage()
+{
+    BoxRecorder boxes;
+    const auto run = bench::RunProcess(Package() + " [SW]{SILENT}", "C:\\", 120000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
+    EXPECT_FALSE(bench::FolderExists(bench::TempFolder() + "\\QMInst"));
+    EXPECT_TRUE(SetupProcessesEnded());
+}
+
+// Starts the uninstall entry's command as the system's program list does,
+// with no application name, and waits for both stages.
+void RunUninstallEntry(const std::string& expectedBox)
+{
+    std::string command;
+    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    BoxRecorder boxes;
+    const auto run = bench::RunProcess(command, "C:\\", 30000);
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(SetupProcessesEnded());
+    ASSERT_TRUE(boxes.WaitForBoxes(1, 10000));
+    EXPECT_EQ(std::vector<std::string>{expectedBox}, boxes.Summary());
+}
+
+const std::string kUninstalled = "QuillMapper 3.0 Uninstall | Uninstall Complete";
+
+}  // namespace
+
+TEST(Lifecycle, PackageRunOverItselfLeavesAFreshInstallationEveryTime)
+{
+    CaptureBrowser();
+    RunPackage();
+    const State fresh = MachineState();
+    ASSERT_TRUE(fresh.count(InstallFolder() + "\\Setup.exe"));
+    RunUninstallEntry(kUninstalled);
+    const State removed = MachineState();
+    EXPECT_FALSE(removed.count(InstallFolder()));
+
+    for (int run = 2; run <= 4; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        RunPackage();
+        EXPECT_EQ(fresh, MachineState());
+    }
+    RunUninstallEntry(kUninstalled);
+    EXPECT_EQ(removed, MachineState());
+}
+
+TEST(Lifecycle, TwoPackagesStartedTogetherBothSucceed)
+{
+    CaptureBrowser();
+    State together;
+    {
+        BoxRecorder boxes;
+        HANDLE first = bench::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
+        HANDLE second = bench::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
+        ASSERT_NE(nullptr, first);
+        ASSERT_NE(nullptr, second);
+        for (HANDLE package : {first, second}) {
+            const bool ended = WaitForSingleObject(package, 180000) == WAIT_OBJECT_0;
+            DWORD code = 99;
+            GetExitCodeProcess(package, &code);
+            if (!ended)
+                TerminateProcess(package, 1);
+            CloseHandle(package);
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(0u, code);
+        }
+        EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
+        ASSERT_TRUE(SetupProcessesEnded());
+        together = MachineState();
+    }
+    RunUninstallEntry(kUninstalled);
+    RunPackage();
+    EXPECT_EQ(MachineState(), together) << "the same as one package alone";
+}
+
+TEST(Lifecycle, PlantedProgramInAPathPrefixNeverRuns)
+{
+    CaptureBrowser();
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
+    // A temporary folder with a blank, so that the working folder and the
+    // uninstall's copy have one as well.
+    const std::string temp = "C:\\Program Temp";
+    ASSERT_TRUE(bench::MakeFolders(temp));
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+    SetEnvironmentVariableA("TMP", temp.c_str());
+    const std::string dir = InstallFolder();
+    ASSERT_EQ(0u, dir.find("C:\\Program Files\\"));
+
+    RunPackage();
+    ExpectRegistryTable(dir, kVersion);
+    // Over an installation whose entry an earlier build wrote unquoted.
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      dir + "\\Setup.exe [OP]/U"));
+    RunPackage();
+    ExpectRegistryTable(dir, kVersion);
+    EXPECT_TRUE(bench::FileExists(dir + "\\QuillMapper.exe"));
+    EXPECT_TRUE(bench::FileExists(temp + "\\Setup.exe")) << "the reinstall's uninstall ran from the temporary folder";
+
+    RunUninstallEntry(kUninstalled);
+    EXPECT_FALSE(bench::FolderExists(dir));
+    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(bench::FileExists(kPlantedLog)) << bench::ReadFileBytes(kPlantedLog);
+}
+
+TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
+{
+    CaptureBrowser();
+    ASSERT_TRUE(bench::MakeFolders("C:\\Apps [x]"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir", "C:\\Apps [x]"));
+    const std::string dir = "C:\\Apps [x]\\Corvane\\QuillMapper";
+    RunPackage();
+    ExpectRegistryTable(dir, kVersion);
+
+    // The update's second stage, started from its working folder as the
+    // first stage starts it once the update is unpacked there.
+    const std::string work = bench::TempFolder() + "\\QMInst";
+    ASSERT_TRUE(bench::MakeFolders(work));
+    for (const char* file : {"Setup.exe", "QuillMapper.exe"})
+        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath(file), work + "\\" + file));
+    ASSERT_TRUE(bench::WriteFileBytes(work + "\\qmap_default.htm", "<html>updated</html>"));
+    {
+        BoxRecorder boxes;
+        const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\" [OP]/V[FN]" + dir, work, 60000);
+        ASSERT_TRUE(run.finished);
+        ASSERT_TRUE(boxes.WaitForBoxes(1, 10000));
+        EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
+        // The clean-up stage, started from the installation folder, removes
+        // the working folder.
+        EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(work); }, 30000));
+        EXPECT_TRUE(SetupProcessesEnded());
+    }
+    EXPECT_EQ("<html>updated</html>", bench::ReadFileBytes(dir + "\\qmap_default.htm"));
+    ExpectRegistryTable(dir, kVersion);
+    // The update restarted the application.
+    EXPECT_TRUE(bench::WaitUntil([] { return bench::ProcessRunning("QuillMapper.exe"); }, 10000));
+
+    RunUninstallEntry(kUninstalled);
+    EXPECT_FALSE(bench::FolderExists(dir));
+    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+    EXPECT_FALSE(bench::ProcessRunning("QuillMapper.exe")) << "the uninstall stopped the application";
+    bench::KillProcesses("QuillMapper.exe");
+}
