@@ -106,7 +106,8 @@ def plot(points, path):
 def report(path, work, pause, readme):
     rows = load(path)
     pause = float(pause)
-    sizes = sorted({r["size_mb"] for r in rows}, key=float)
+    # "shipped": the payload as built, sizes only; it sorts first.
+    sizes = sorted({r["size_mb"] for r in rows}, key=lambda s: -1.0 if s == "shipped" else float(s))
     lines = ["| | size | this system | NSIS zlib | ratio (median of pairs) | spread |",
              "|---|---|---|---|---|---|"]
     for size in sizes:
@@ -114,7 +115,8 @@ def report(path, work, pause, readme):
         peer = next(r for r in rows if r["side"] == "nsis" and r["size_mb"] == size and r["measure"] == "package_size")
         lzma = next(r for r in rows if r["side"] == "nsis-lzma" and r["size_mb"] == size
                     and r["measure"] == "package_size")
-        lines.append(f"| package size (NSIS LZMA {int(lzma['bytes']):,} B) | {size} MB | {int(ours['bytes']):,} B | "
+        label = "as built" if size == "shipped" else f"{size} MB"
+        lines.append(f"| package size (NSIS LZMA {int(lzma['bytes']):,} B) | {label} | {int(ours['bytes']):,} B | "
                      f"{int(peer['bytes']):,} B | {int(ours['bytes']) / int(peer['bytes']):.2f} × | |")
     points = {"this system (pause taken out)": {}, "NSIS zlib": {}}
     for size in sizes:
