@@ -404,3 +404,23 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
         }
     }
 }
+
+TEST(OpenUrl, UnquotedBrowserPathWithBlanksStartsThatBrowser)
+{
+    // A program planted where the first word of the path leads.
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
+    const std::string browser = "C:\\Program Files\\Web Browser\\browse.exe";
+    ASSERT_TRUE(bench::MakeFolders("C:\\Program Files\\Web Browser"));
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("UrlRecorder.exe"), browser));
+    bench::RegDeleteTree(HKEY_CLASSES_ROOT, "http");
+    ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, ".htm", "", "QmTest.Page"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "", browser + " %1"));
+    const std::string address = "http://127.0.0.1/quillmapperlinks.asp?linkID=download_ie";
+    ForgetRecordedCommandLines();
+
+    SetupContext setup(GetModuleHandleA(nullptr));
+    EXPECT_EQ(1, setup.OpenUrl(address.c_str()));
+    ASSERT_TRUE(WaitForRecordedCommandLines(1));
+    EXPECT_EQ(std::vector<std::string>{"\"" + browser + "\" \"" + address + "\""}, RecordedCommandLines());
+    EXPECT_FALSE(bench::FileExists("C:\\planted-runs.txt")) << bench::ReadFileBytes("C:\\planted-runs.txt");
+}

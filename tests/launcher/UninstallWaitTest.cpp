@@ -1,11 +1,12 @@
 // The launcher waits for the whole uninstall of the installed version, its
 // second stage included: through a job object where the platform has one, and
 // otherwise until the installed folder is gone. Run in this process, so that
-// the job calls can be made to fail.
+// the job calls can be made to fail; and the package run as a whole.
 #include <gtest/gtest.h>
 
 #include "Bench.h"
 #include "EarlierInstallations.h"
+#include "LauncherBench.h"
 #include "LauncherContext.h"
 #include "Processes.h"
 
@@ -109,4 +110,24 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
     EXPECT_GE(elapsed, 59000u);
     EXPECT_LT(elapsed, 90000u);
     EXPECT_TRUE(bench::FolderExists(kInstalledFolder));
+}
+
+TEST(UninstallWait, PackageStartsSetupOnlyAfterTheUninstallsSecondStage)
+{
+    ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      bench::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder));
+    DeleteFileA(kRunLog);
+    const auto run = launcher::RunPackage(launcher::RecorderPackage());
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    // The second stage sleeps 2 s before it records; the package's setup
+    // program (the command recorder) records at once when it starts.
+    const auto runs = launcher::RecordedRuns();
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ("second stage", runs[0].command);
+    EXPECT_EQ("\"" + launcher::WorkFolder() + "\\Setup.exe\"", runs[1].command);
+    EXPECT_FALSE(bench::FolderExists(kInstalledFolder));
 }
