@@ -6,10 +6,12 @@
 
 #include "Bounded.h"
 #include "CabinetExtractor.h"
+#include "CommandQuoting.h"
 #include "DirectXProbe.h"
 #include "FolderTree.h"
 #include "Handle.h"
 #include "InstallerLock.h"
+#include "ProcessStart.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
 #include "Report.h"
@@ -43,21 +45,6 @@ int CurrentFolder(char (&folder)[kPathSize])
     const DWORD length = GetCurrentDirectoryA(kPathSize, current);
     return length > 0 && length < static_cast<DWORD>(kPathSize) &&
            FormatBounded(folder, sizeof(folder), "%s\\", current);
-}
-
-// Starts commandLine without waiting for it; false with the last error set.
-bool StartDetached(char* commandLine)
-{
-    STARTUPINFOA startup;
-    ZeroMemory(&startup, sizeof(startup));
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                        &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
 }
 
 // The extractor shows most of its failures itself; one it refused silently
@@ -141,10 +128,12 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
     Sleep(kHandOverMs);
     // The program path is quoted: a temporary folder with blanks must not
     // start a program named by its first words.
+    char arguments[kCommandSize];
     char command[kCommandSize];
-    if (!FormatBounded(command, sizeof(command), "\"%sSetup.exe\" [OP]/V[FN]%s", work, installDir))
+    if (!FormatBounded(arguments, sizeof(arguments), " [OP]/V[FN]%s", installDir) ||
+        !ComposeCommandLine(command, sizeof(command), setupProgram, arguments))
         return RefuseLongPath();
-    if (StartDetached(command))
+    if (StartStoredCommand(command))
         return 1;
     ShowSystemError("Update Error", GetLastError());
     return 0;
