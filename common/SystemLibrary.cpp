@@ -1,15 +1,41 @@
 #include "SystemLibrary.h"
 
+#include "Bounded.h"
+
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
+
+namespace {
+
+using SetDefaultDllDirectoriesCall = BOOL(WINAPI*)(DWORD);
+
+SetDefaultDllDirectoriesCall SearchRestriction()
+{
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    return kernel ? LibraryEntry<SetDefaultDllDirectoriesCall>(kernel, "SetDefaultDllDirectories") : nullptr;
+}
+
+}  // namespace
+
+bool RestrictLibrarySearch()
+{
+    const SetDefaultDllDirectoriesCall restrict = SearchRestriction();
+    return restrict && restrict(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 HMODULE LoadSystemLibrary(const char* name)
 {
     // The search flags exist where kernel32 exports SetDefaultDllDirectories;
     // elsewhere LoadLibraryExA would reject them.
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (kernel && GetProcAddress(kernel, "SetDefaultDllDirectories"))
+    if (SearchRestriction())
         return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return LoadLibraryA(name);
+    // A bare name would be looked for in the program's folder first.
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || !FormatBounded(path + length, MAX_PATH - length, "\\%s", name)) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return nullptr;
+    }
+    return LoadLibraryA(path);
 }

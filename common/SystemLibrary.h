@@ -3,9 +3,17 @@
 #pragma once
 #include <windows.h>
 
-// Like LoadLibraryA(name), but searching only the system folder where the
-// platform supports that; older platforms without the search flags fall back
-// to their ordinary search.
+// Makes the system folder the only place the process looks for the libraries
+// it or the platform loads later (the shell, COM, the platform's own
+// dependencies), where kernel32 offers SetDefaultDllDirectories. Both
+// programs call it as their first action. False where the platform lacks it:
+// there the program's folder is searched first, and only a fresh working
+// folder keeps planted libraries out.
+bool RestrictLibrarySearch();
+
+// Like LoadLibraryA(name), but from the system folder only: with the search
+// flags where the platform has them, else by the full path in the system
+// folder (GetSystemDirectoryA), never by bare name.
 HMODULE LoadSystemLibrary(const char* name);
 
 // Entry point name of library as a pointer of the type Entry; null when the

@@ -8,6 +8,7 @@
 #include "LauncherContext.h"
 #include "Payload.h"
 #include "StatusWindow.h"
+#include "SystemLibrary.h"
 #include "WorkFolder.h"
 
 namespace {
@@ -28,6 +29,9 @@ void RunSteps(LauncherContext& context)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
+    // Before anything loads a library: a DLL planted beside the package (a
+    // downloads folder) must never be run.
+    RestrictLibrarySearch();
     LauncherContext context;
     ReadSwitches(context, commandLine);
     if (!CheckPlatform(context))

@@ -2,49 +2,31 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <new>
-
 #include "Bounded.h"
 #include "CabinetExtractor.h"
-#include "Handle.h"
+#include "FolderTree.h"
+#include "FreshFolder.h"
 #include "LauncherContext.h"
 #include "Processes.h"
 #include "StopRun.h"
 
 namespace {
 
-constexpr int kDeleteAttempts = 10;
-constexpr DWORD kRetryPauseMs = 50;
-constexpr int kMaxFolderEntries = 100;
-// Sub-folder paths and the extractor's destination (255 characters).
-constexpr int kFolderTextSize = 256;
-
-struct FolderEntry {
-    char name[MAX_PATH];
-    bool isFolder;
+// The clean-up after the setup program: files still in use get 10 attempts
+// 50 ms apart, and at most 100 entries of each folder are taken on.
+constexpr int kLauncherDeleteAttempts = 10;
+constexpr unsigned kLauncherRetryPauseMs = 50;
+constexpr int kLauncherEntriesPerFolder = 100;
+constexpr FolderTreeOptions kWorkFolderCleanUp = {
+    kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, kLauncherEntriesPerFolder, false, false, nullptr,
 };
-
-// Reads at most kMaxFolderEntries entries of folder (without "." and "..").
-int ListFolder(const char* folder, FolderEntry* entries)
-{
-    char pattern[kPathSize];
-    if (!FormatBounded(pattern, sizeof(pattern), "%s\\*.*", folder))
-        return 0;
-    WIN32_FIND_DATAA found;
-    FindHandle search(FindFirstFileA(pattern, &found));
-    if (!search)
-        return 0;
-    int count = 0;
-    do {
-        if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
-            continue;
-        CopyBounded(entries[count].name, found.cFileName);
-        entries[count].isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        ++count;
-    } while (count < kMaxFolderEntries && FindNextFileA(search.Get(), &found));
-    return count;
-}
+// A working folder left by an earlier run, or made by another program, goes
+// whole before the run makes its own; read-only files included.
+constexpr FolderTreeOptions kStaleWorkFolderDeletion = {
+    kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, 0, false, true, nullptr,
+};
+// The extractor's destination (255 characters).
+constexpr int kFolderTextSize = 256;
 
 }  // namespace
 
@@ -59,8 +41,11 @@ void CreateWorkFolder(LauncherContext& context)
     if (length >= kPathSize ||
         !FormatBounded(context.workFolder, sizeof(context.workFolder), "%sQMInst", tempPath))
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (!CreateDirectoryA(context.workFolder, nullptr))
-        StopUnlessAlreadyExists();
+    // Only a folder this run made itself: whatever another program left in
+    // the temporary folder would otherwise be installed or loaded.
+    const DWORD error = MakeFreshFolder(context.workFolder, kStaleWorkFolderDeletion);
+    if (error != ERROR_SUCCESS)
+        StopWithSystemError(error);
     // The payload is written by bare file names: they must land here.
     if (!SetCurrentDirectoryA(context.workFolder))
         StopWithSystemError(GetLastError());
@@ -83,36 +68,10 @@ void RunSetup(LauncherContext& context)
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
     if (RunProgramAndWait(application, context.silent ? " [SW]{SILENT}" : "") != ProcessRun::Ended)
         StopWithMessage("Installation Error", "Failed to install QuillMapper");
-    RemoveFolderTree(context.workFolder);
+    RemoveWorkFolder(context);
 }
 
-int RemoveFolderTree(const char* folder)
+int RemoveWorkFolder(const LauncherContext& context)
 {
-    std::unique_ptr<FolderEntry[]> entries(new (std::nothrow) FolderEntry[kMaxFolderEntries]);
-    const int count = entries ? ListFolder(folder, entries.get()) : 0;
-    for (int index = 0; index < count; ++index) {
-        const FolderEntry& entry = entries[index];
-        if (entry.isFolder) {
-            char subFolder[kFolderTextSize];
-            if (FormatBounded(subFolder, sizeof(subFolder), "%s\\%s", folder, entry.name))
-                RemoveFolderTree(subFolder);
-        } else if (SetCurrentDirectoryA(folder)) {
-            // Bare names are deleted only where they belong.
-            DeleteFileRetrying(entry.name);
-        }
-    }
-    // A folder cannot be removed while it is current.
-    SetCurrentDirectoryA("c:\\");
-    return RemoveDirectoryA(folder);
-}
-
-int DeleteFileRetrying(const char* fileName)
-{
-    BOOL deleted = FALSE;
-    for (int attempt = 0; attempt < kDeleteAttempts && !deleted; ++attempt) {
-        deleted = DeleteFileA(fileName);
-        if (!deleted)
-            Sleep(kRetryPauseMs);
-    }
-    return deleted;
+    return DeleteFolderTree(context.workFolder, kWorkFolderCleanUp);
 }

@@ -5,9 +5,11 @@
 
 class LauncherContext;
 
-// Sets workFolder to the temporary path followed by "QMInst", creates it (an
-// existing one is reused) and makes it the current folder; stops the run on
-// failure.
+// Sets workFolder to the temporary path followed by "QMInst", removes
+// whatever stands there (a link as a link) and creates the folder anew
+// (MakeFreshFolder), then makes it the current folder; stops the run with the
+// system's text under "Extraction Error" when the folder cannot be made, also
+// when something at its path could not be removed.
 void CreateWorkFolder(LauncherContext& context);
 
 // Extracts cabinetName (a bare name in the working folder) into the working
@@ -15,13 +17,11 @@ void CreateWorkFolder(LauncherContext& context);
 void ExtractPackage(LauncherContext& context, const char* cabinetName);
 
 // Runs the working folder's "Setup.exe" (silently when the launcher runs
-// silently), waits for it, then deletes the working folder.
+// silently), waits for it, then deletes the working folder
+// (RemoveWorkFolder).
 void RunSetup(LauncherContext& context);
 
-// Deletes the first 100 entries of folder, sub-folders recursively, then the
-// folder itself; nonzero when the folder is gone. Leaves "c:\" current.
-int RemoveFolderTree(const char* folder);
-
-// Deletes fileName, retrying while it is in use: 10 attempts, 50 ms apart.
-// Nonzero when the file is gone.
-int DeleteFileRetrying(const char* fileName);
+// Deletes the working folder with the one folder-tree deletion: 10 attempts
+// 50 ms apart per file, the first 100 entries of each folder, links removed
+// as links and never followed. Nonzero when the folder is gone.
+int RemoveWorkFolder(const LauncherContext& context);

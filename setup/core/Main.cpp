@@ -3,9 +3,13 @@
 #include <new>
 
 #include "SetupContext.h"
+#include "SystemLibrary.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
 {
+    // Before anything loads a library: a DLL planted beside the program must
+    // never be run.
+    RestrictLibrarySearch();
     SetupContext* setup = new (std::nothrow) SetupContext(instance);
     currentSetup = setup;
     if (!setup)

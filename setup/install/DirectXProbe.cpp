@@ -2,9 +2,9 @@
 
 #include <ddraw.h>
 
-#include "Bounded.h"
 #include "Handle.h"
 #include "SetupContext.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -51,13 +51,7 @@ static_assert(sizeof(DDSURFACEDESC) == 108, "DirectDraw surface description of 1
 
 int ProbeDirectX()
 {
-    char systemFolder[kPathSize];
-    char libraryPath[kPathSize];
-    const UINT length = GetSystemDirectoryA(systemFolder, sizeof(systemFolder));
-    if (!length || length >= sizeof(systemFolder) ||
-        !FormatBounded(libraryPath, sizeof(libraryPath), "%s\\ddraw.dll", systemFolder))
-        return kDirectXNone;
-    Library library(LoadLibraryA(libraryPath));
+    Library library(LoadSystemLibrary("ddraw.dll"));
     if (!library)
         return kDirectXNone;
     auto create = reinterpret_cast<DirectDrawCreateFunction>(

@@ -201,7 +201,10 @@ int ProductInstaller::CopyFolderTree(const char* source, const char* target)
     int result = 1;
     int handled = 0;
     do {
-        if (IsDotEntry(entry.cFileName) || IsLeftover(entry.cFileName))
+        // A link in the working folder leads outside it: neither the link
+        // nor what it points to belongs to the product.
+        if (IsDotEntry(entry.cFileName) || IsLeftover(entry.cFileName) ||
+            (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
         // A sub-folder's walk has moved the current folder.
         SetCurrentDirectoryA(source);

@@ -1,6 +1,7 @@
 // The update's download layer: binding the HTTP client, the working folder,
 // and one HTTP GET of a URL into a file.
 #include "Bounded.h"
+#include "FreshFolder.h"
 #include "Handle.h"
 #include "Report.h"
 #include "SetupContext.h"
@@ -18,6 +19,9 @@ const INTERNET_PORT kServerPort = 80;
 // nothing would otherwise hold the update for as long as it likes. A body
 // that keeps coming, however slowly, is not cut off.
 const DWORD kTimeoutMs = 30000;
+// A working folder left by an earlier run, or made by another program, goes
+// whole before the download makes its own; links are removed, not followed.
+constexpr FolderTreeOptions kStaleWorkFolderDeletion = {10, 1, 50, 0, false, true, nullptr};
 
 Updater::Transfer ConnectionError(const char* caption)
 {
@@ -156,9 +160,13 @@ int Updater::PrepareDownload()
         ShowSystemError("Extraction Error", ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
-    if ((CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) && SetCurrentDirectoryA(folder))
+    // Only a folder this run made itself: the update's setup program is
+    // started from it, and a library or file another program left there
+    // would go with it.
+    const DWORD error = MakeFreshFolder(folder, kStaleWorkFolderDeletion);
+    if (error == ERROR_SUCCESS && SetCurrentDirectoryA(folder))
         return 1;
-    ShowSystemError("Extraction Error", GetLastError());
+    ShowSystemError("Extraction Error", error != ERROR_SUCCESS ? error : GetLastError());
     return 0;
 }
 

@@ -2,10 +2,8 @@
 // vendor folder, and the installation folder's tree.
 #include <shlobj.h>
 
-#include <cstring>
-#include <new>
-
 #include "Bounded.h"
+#include "FolderTree.h"
 #include "Handle.h"
 #include "Report.h"
 #include "SetupContext.h"
@@ -16,9 +14,13 @@
 namespace {
 
 constexpr char kShortcutName[] = "QuillMapper.LNK";
-// Search pattern and sub-folder path buffers of the folder deletion.
-constexpr int kPatternSize = 300;
-constexpr int kSubFolderSize = 256;
+// The installation folder's deletion: 50 attempts 50 ms apart per file (a
+// closing application may still hold one), read-only files included, the
+// first 100 entries of each folder, and a sub-folder that stays ends the walk
+// of its parent. The window is repainted after each file.
+constexpr FolderTreeOptions kInstallFolderDeletion = {
+    kUninstallDeleteAttempts, 1, kUninstallRetryPauseMs, kUninstallEntriesPerFolder, true, true, RefreshProgress,
+};
 
 // Deletes folder\QuillMapper.LNK; folder is null when the shell could not
 // name it. Returns the error, ERROR_SUCCESS once the shortcut is deleted.
@@ -43,48 +45,6 @@ void DeleteShortcut(const char* folder, const char* caption, const char* what)
     ShowMessage("Uninstall Error", what);
 }
 
-struct FolderEntry {
-    char name[MAX_PATH];
-    bool folder;
-    bool link;  // a reparse point: removed, never walked
-};
-
-// The entries of one folder, on the heap: a deep tree would otherwise need
-// 26 KB of stack per level.
-class FolderEntries {
-public:
-    FolderEntries() : entries(new (std::nothrow) FolderEntry[kRemovalEntriesPerFolder]), count(0) {}
-    ~FolderEntries() { delete[] entries; }
-    FolderEntries(const FolderEntries&) = delete;
-    FolderEntries& operator=(const FolderEntries&) = delete;
-
-    // Takes the entries of an open search, without "." and "..", up to the limit.
-    void Collect(HANDLE search, const WIN32_FIND_DATAA& first)
-    {
-        WIN32_FIND_DATAA found = first;
-        do {
-            if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0)
-                continue;
-            FolderEntry& entry = entries[count++];
-            CopyBounded(entry.name, found.cFileName);
-            entry.folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-            entry.link = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        } while (count < kRemovalEntriesPerFolder && FindNextFileA(search, &found));
-    }
-
-    FolderEntry* entries;
-    int count;
-};
-
-// Deletes the file name of folder by its bare name, as the current folder.
-// A folder that cannot be made current keeps its files: a bare name would
-// then meet a file of another folder.
-void DeleteFileInFolder(const char* folder, const char* name)
-{
-    if (SetCurrentDirectoryA(folder))
-        DeleteFileWithRetry(name);
-}
-
 }  // namespace
 
 int Uninstaller::RemoveShortcuts()
@@ -106,47 +66,5 @@ int Uninstaller::RemoveShortcuts()
 
 int Uninstaller::DeleteFolderTree(const char* folder)
 {
-    char pattern[kPatternSize];
-    if (!FormatBounded(pattern, sizeof(pattern), "%s\\*.*", folder))
-        return 0;
-    WIN32_FIND_DATAA found;
-    FindHandle search(FindFirstFileA(pattern, &found));
-    // Only a folder that is not there counts as removed; one that cannot be
-    // searched stays.
-    if (!search)
-        return GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES ? 1 : 0;
-    FolderEntries entries;
-    if (!entries.entries)
-        return 0;
-    entries.Collect(search.Get(), found);
-    search.Reset();
-    for (int i = 0; i < entries.count; ++i) {
-        const FolderEntry& entry = entries.entries[i];
-        if (!entry.folder) {
-            DeleteFileInFolder(folder, entry.name);
-            continue;
-        }
-        char subFolder[kSubFolderSize];
-        if (!FormatBounded(subFolder, sizeof(subFolder), "%s\\%s", folder, entry.name))
-            return 0;
-        const int removed = entry.link ? RemoveDirectoryA(subFolder) : DeleteFolderTree(subFolder);
-        if (!removed)
-            return 0;
-    }
-    // The folder must not stay in use as the current folder.
-    SetCurrentDirectoryA("c:\\");
-    return RemoveDirectoryA(folder) ? 1 : 0;
-}
-
-void DeleteFileWithRetry(const char* fileName)
-{
-    const DWORD attributes = GetFileAttributesA(fileName);
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesA(fileName, attributes & 0xFFFE);  // without FILE_ATTRIBUTE_READONLY
-    for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-        if (DeleteFileA(fileName))
-            break;
-        Sleep(kDeleteRetryMs);
-    }
-    RefreshProgress();
+    return ::DeleteFolderTree(folder, kInstallFolderDeletion);
 }

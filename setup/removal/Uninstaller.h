@@ -3,11 +3,11 @@
 // registry entries, the shortcuts and the folder of an installation.
 #pragma once
 
-// Deletion attempts per file, and the pause after each failed one.
-constexpr int kDeleteAttempts = 50;
-constexpr unsigned kDeleteRetryMs = 50;
-// Entries of one folder that the folder deletion takes on; later ones stay.
-constexpr int kRemovalEntriesPerFolder = 100;
+// The installation folder's deletion: attempts per file and the pause after
+// each failed one; entries of one folder taken on (later ones stay).
+constexpr int kUninstallDeleteAttempts = 50;
+constexpr unsigned kUninstallRetryPauseMs = 50;
+constexpr int kUninstallEntriesPerFolder = 100;
 
 class Uninstaller {
 public:
@@ -32,9 +32,10 @@ public:
     // Deletes the desktop and Programs-menu shortcuts and the menu's vendor
     // folder, reporting a shortcut that could not be deleted; always 1.
     int RemoveShortcuts();
-    // Deletes folder with its files and sub-folders, at most 100 entries per
-    // folder; a linked sub-folder loses only the link. Changes the current
-    // folder. 1 when the folder is gone or never existed.
+    // Deletes folder with its files and sub-folders through the one
+    // folder-tree deletion: at most 100 entries per folder, 50 attempts per
+    // file, a sub-folder that stays ends its parent's walk, links removed as
+    // links and never followed. 1 when the folder is gone or never existed.
     int DeleteFolderTree(const char* folder);
     // Starts "regsvr32 /u /s" for the product's in-process COM server when one
     // is registered, without waiting; always 1.
@@ -47,7 +48,3 @@ private:
     int StartSecondStage(int silent);
     int RemoveInstallation(const char* installDir);
 };
-
-// Deletes fileName, clearing its read-only attribute and retrying while it is
-// in use; a file that stays is left without a report.
-void DeleteFileWithRetry(const char* fileName);

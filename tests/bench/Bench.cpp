@@ -490,4 +490,43 @@ std::string SpecialFolder(int csidl)
     return path;
 }
 
+namespace {
+
+using WineUnixName = char*(CDECL*)(const wchar_t*);
+
+std::string UnixPath(const std::string& windowsPath)
+{
+    const auto convert = reinterpret_cast<WineUnixName>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return "";
+    const std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* unix = convert(wide.c_str());
+    if (!unix)
+        return "";
+    std::string path = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return path;
+}
+
+}  // namespace
+
+bool PlantLink(const std::string& target, const std::string& link)
+{
+    const std::string from = UnixPath(target);
+    const std::string to = UnixPath(link);
+    if (from.empty() || to.empty())
+        return false;
+    // A Unix process's handle does not wait for it: wait for the link.
+    std::string command = "\\\\?\\unix\\bin\\ln -s \"" + from + "\" \"" + to + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return WaitUntil([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
+}
+
 }  // namespace bench

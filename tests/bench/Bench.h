@@ -143,6 +143,12 @@ private:
     bool held_ = false;
 };
 
+// Plants link as a Unix symbolic link to target (both Windows paths inside the
+// prefix; Wine 8 makes no links itself). Windows programs see it as an entry
+// with FILE_ATTRIBUTE_REPARSE_POINT. Wine cannot remove such a link: a test
+// that plants one leaves it for the prefix's deletion.
+bool PlantLink(const std::string& target, const std::string& link);
+
 // Ends every process whose image name matches (case-insensitive), e.g. leftovers
 // of a scenario; returns how many were ended.
 int KillProcesses(const std::string& imageName);

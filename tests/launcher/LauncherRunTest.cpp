@@ -156,15 +156,14 @@ TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
     }
 }
 
-TEST(LauncherWorkFolder, LeftoverFolderIsReusedAndRemovedWithOldContent)
+TEST(LauncherWorkFolder, LeftoverFolderIsReplacedByAFreshOne)
 {
     const std::string folder = WorkFolder();
     ASSERT_TRUE(bench::MakeFolders(folder + "\\old\\deeper"));
     ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old.txt", "left over"));
     ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old\\deeper\\file.txt", "left over"));
-    // Stale payload files of a broken run are replaced, not reused.
     ASSERT_TRUE(bench::WriteFileBytes(folder + "\\QuillMapper.cab", "stale"));
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\Cab.zqm", "stale"));
+    ASSERT_TRUE(SetFileAttributesA((folder + "\\old.txt").c_str(), FILE_ATTRIBUTE_READONLY));
 
     BoxRecorder boxes;
     const auto run = RunPackage(RecorderPackage());
@@ -173,45 +172,73 @@ TEST(LauncherWorkFolder, LeftoverFolderIsReusedAndRemovedWithOldContent)
     EXPECT_EQ(kNoBoxes, boxes.Summary());
     const auto runs = RecordedRuns();
     ASSERT_EQ(1u, runs.size());
-    EXPECT_TRUE(launcher::Contains(runs[0].files, "old.txt"));
-    EXPECT_TRUE(launcher::Contains(runs[0].files, "old"));
+    EXPECT_EQ(kWorkFiles, runs[0].files) << "the setup program sees only what this run unpacked";
     EXPECT_FALSE(bench::FolderExists(folder));
 }
 
-TEST(LauncherWorkFolder, FileStillInUseStaysWithItsFolderWithoutMessage)
+// What another program left at the working folder's path and the platform
+// cannot remove (a file in use; a link, which Wine cannot remove) stops the
+// run before anything is unpacked or run, and nothing a link leads to is
+// touched.
+TEST(LauncherWorkFolder, StaleFolderThatCannotBeRemovedIsRefused)
 {
-    const std::string folder = WorkFolder();
-    const std::string lockedFile = folder + "\\locked.txt";
-    ASSERT_TRUE(bench::MakeFolders(folder));
-    ASSERT_TRUE(bench::WriteFileBytes(lockedFile, "in use"));
-    // Readable and writable by others, but not deletable.
-    HANDLE held = CreateFileA(lockedFile.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const std::string outside = "C:\\users\\Public\\Letters";
+    ASSERT_TRUE(bench::MakeFolders(outside));
+    ASSERT_TRUE(bench::WriteFileBytes(outside + "\\letter.txt", "dear"));
+    const std::string baseTemp = bench::TempFolder();
+    const struct {
+        const char* label;
+        bool heldFile;
+        bool linkInside;    // a link "docs" in the folder, to outside
+        bool folderIsLink;  // "QMInst" itself a link to outside
+    } cases[] = {
+        {"a file in use", true, false, false},
+        {"a link inside", false, true, false},
+        {"the folder itself a link", false, false, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Wine cannot remove a link, so each case gets a temporary folder of
+        // its own; the links go with the prefix.
+        const std::string temp = baseTemp + "\\case" + std::to_string(index++);
+        ASSERT_TRUE(bench::MakeFolders(temp));
+        SetEnvironmentVariableA("TMP", temp.c_str());
+        SetEnvironmentVariableA("TEMP", temp.c_str());
+        const std::string folder = WorkFolder();
+        if (c.folderIsLink) {
+            ASSERT_TRUE(bench::PlantLink(outside, folder));
+        } else {
+            ASSERT_TRUE(bench::MakeFolders(folder));
+            ASSERT_TRUE(bench::WriteFileBytes(folder + "\\planted_extra.txt", "planted"));
+        }
+        if (c.linkInside) {
+            ASSERT_TRUE(bench::PlantLink(outside, folder + "\\docs"));
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.heldFile) {
+            // Readable and writable by others, but not deletable.
+            held = CreateFileA((folder + "\\planted_extra.txt").c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        }
+        ForgetRuns();
 
-    BoxRecorder boxes;
-    const auto run = RunPackage(RecorderPackage());
-    CloseHandle(held);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
-    EXPECT_EQ(kNoBoxes, boxes.Summary());
-    EXPECT_EQ(1u, RecordedRuns().size());
-    EXPECT_EQ(std::vector<std::string>{"locked.txt"}, bench::ListFolder(folder));
-}
-
-TEST(LauncherWorkFolder, OnlyFirstHundredEntriesOfAFolderAreDeleted)
-{
-    const std::string folder = WorkFolder();
-    ASSERT_TRUE(bench::MakeFolders(folder));
-    for (int index = 0; index < 105; ++index)
-        ASSERT_TRUE(bench::WriteFileBytes(folder + "\\leftover" + std::to_string(index) + ".txt", "x"));
-
-    const auto run = RunPackage(RecorderPackage());
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
-    ASSERT_EQ(1u, RecordedRuns().size());
-    // 105 leftovers and the 5 payload files: 100 are deleted, the folder stays.
-    EXPECT_EQ(10u, bench::ListFolder(folder).size());
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_ALREADY_EXISTS)},
+                  boxes.Summary());
+        EXPECT_TRUE(RecordedRuns().empty()) << "the setup program ran from the stale folder";
+        EXPECT_EQ("dear", bench::ReadFileBytes(outside + "\\letter.txt"));
+        EXPECT_EQ(std::vector<std::string>{"letter.txt"}, bench::ListFolder(outside));
+    }
+    SetEnvironmentVariableA("TMP", nullptr);
+    SetEnvironmentVariableA("TEMP", nullptr);
 }
 
 TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
@@ -293,16 +320,41 @@ TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
     EXPECT_EQ(1u, RecordedRuns().size());
 }
 
+// Both programs restrict their library search before anything loads one:
+// a theme library planted beside the package (a downloads folder) or beside
+// the setup program is never run, though the platform loads that library by
+// itself with the first window and would look in the program's folder first.
+TEST(LauncherPayload, ThemeLibraryPlantedBesidePackageOrSetupIsNeverLoaded)
+{
+    // Let the platform search like Windows does, program folder first.
+    ASSERT_TRUE(bench::SetDllOverride("uxtheme", "n,b"));
+    const std::string folder = "C:\\downloads";
+    ASSERT_TRUE(bench::MakeFolders(folder));
+    ASSERT_TRUE(bench::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
+    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), folder + "\\Setup.exe"));
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedLibrary.dll"), folder + "\\uxtheme.dll"));
+
+    BoxRecorder boxes;
+    const auto package = bench::RunProcess(folder + "\\QMv30.exe", folder, 60000);
+    ASSERT_TRUE(package.finished);
+    EXPECT_EQ(0u, package.exitCode);
+    EXPECT_EQ(1u, RecordedRuns().size());
+    // The second uninstall stage without its folder: a window, then nothing.
+    const auto setup = bench::RunProcess(folder + "\\Setup.exe [OP]/B[SW]{SILENT}", folder, 60000);
+    ASSERT_TRUE(setup.finished);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    EXPECT_EQ("", bench::ReadFileBytes("C:\\planted-library.txt"));
+}
+
 TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
 {
     ASSERT_TRUE(launcher::RemovePlatformCabinet());
-    // A leftover of a broken run in the working folder, or a file of that name
-    // in the system folder that does not load: both stay as they are.
+    // A file of that name in the system folder that does not load stays as it
+    // is. (One left in a stale working folder goes with that folder.)
     const struct {
         const char* name;
         std::string path;
     } cases[] = {
-        {"in the working folder", WorkFolder() + "\\Cabinet.dll"},
         {"in the system folder", PlatformCabinet()},
     };
     for (const auto& c : cases) {
@@ -382,6 +434,9 @@ TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
 // Passes once the setup program installs (its install mode is being built).
 TEST(LauncherInstall, RealPackageInstallsProductSilently)
 {
+    // A file another program left in the working folder is not installed.
+    ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
+    ASSERT_TRUE(bench::WriteFileBytes(WorkFolder() + "\\planted_extra.txt", "planted"));
     BoxRecorder boxes;
     const auto run = RunPackage(bench::DistPath("QMv30.exe"), "[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
@@ -391,6 +446,7 @@ TEST(LauncherInstall, RealPackageInstallsProductSilently)
     EXPECT_TRUE(bench::FileExists(installDir + "\\QuillMapper.exe")) << installDir;
     EXPECT_TRUE(bench::FileExists(installDir + "\\Setup.exe"));
     EXPECT_TRUE(bench::FileExists(installDir + "\\qmap_default.htm"));
+    EXPECT_FALSE(bench::FileExists(installDir + "\\planted_extra.txt"));
     std::string version;
     EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals", "BasicVer",
                                      &version));

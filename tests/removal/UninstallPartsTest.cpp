@@ -143,13 +143,13 @@ TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
         EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Deep"));
         EXPECT_FALSE(bench::FolderExists("C:\\Deep"));
     }
-    // A sub-folder path is composed in 256 characters: one that would not fit
+    // A sub-folder path that would not fit a path buffer (260 characters)
     // ends the walk rather than being cut short.
-    for (const int nameLength : {6, 7}) {
+    for (const int nameLength : {6, 11}) {
         SCOPED_TRACE("a sub-folder path of " + std::to_string(248 + 1 + nameLength) + " characters");
         const std::string folder = "C:\\Long\\" + std::string(240, 'n');
         ASSERT_TRUE(bench::MakeFolders(folder + "\\" + std::string(nameLength, 's')));
-        const bool fits = 248 + 1 + nameLength < 256;
+        const bool fits = 248 + 1 + nameLength < MAX_PATH;
         EXPECT_EQ(fits ? 1 : 0, uninstaller.DeleteFolderTree("C:\\Long"));
         EXPECT_EQ(!fits, bench::FolderExists(folder));
     }
