@@ -155,4 +155,26 @@ TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
     }
 }
 
+// A link inside the installation folder (Wine shows a Unix link as a reparse
+// point) is never followed: what it leads to keeps every file. Wine cannot
+// remove the link, so the folder stays and the removal reports failure.
+TEST(UninstallParts, LinkInsideTheInstallationFolderIsNotFollowed)
+{
+    const std::string outside = bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
+    ASSERT_TRUE(bench::MakeFolders(outside + "\\old"));
+    ASSERT_TRUE(bench::WriteFileBytes(outside + "\\letter.txt", "dear"));
+    ASSERT_TRUE(bench::WriteFileBytes(outside + "\\old\\older.txt", "older"));
+    const std::string dir = "C:\\Apps\\QuillMapper";
+    ASSERT_TRUE(bench::MakeFolders(dir + "\\docs"));
+    ASSERT_TRUE(bench::PlantLink(outside, dir + "\\docs\\letters"));
+    ASSERT_TRUE(GetFileAttributesA((dir + "\\docs\\letters").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+
+    Uninstaller uninstaller;
+    EXPECT_EQ(0, uninstaller.DeleteFolderTree(dir.c_str()));
+    EXPECT_EQ("dear", bench::ReadFileBytes(outside + "\\letter.txt"));
+    EXPECT_EQ("older", bench::ReadFileBytes(outside + "\\old\\older.txt"));
+    EXPECT_EQ((std::vector<std::string>{"letter.txt", "old"}), bench::ListFolder(outside));
+    EXPECT_TRUE(bench::FolderExists(dir + "\\docs"));
+}
+
 }  // namespace
