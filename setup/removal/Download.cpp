@@ -19,6 +19,9 @@ const INTERNET_PORT kServerPort = 80;
 // nothing would otherwise hold the update for as long as it likes. A body
 // that keeps coming, however slowly, is not cut off.
 const DWORD kTimeoutMs = 30000;
+// The progress window is repainted between reads at most this often: a
+// repaint before every read cost most of the time of a fast download.
+const DWORD kRefreshIntervalMs = 50;
 // A working folder left by an earlier run, or made by another program, goes
 // whole before the download makes its own; links are removed, not followed.
 constexpr FolderTreeOptions kStaleWorkFolderDeletion = {10, 1, 50, 0, false, true, nullptr};
@@ -108,8 +111,14 @@ Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file)
     const bool hasLength = AnnouncedLength(request, &announced);
     char chunk[kReadChunk];
     DWORD received = 0;
+    // So that the first read is preceded by a repaint.
+    DWORD lastRefresh = GetTickCount() - kRefreshIntervalMs;
     for (;;) {
-        RefreshProgress();
+        const DWORD now = GetTickCount();
+        if (now - lastRefresh >= kRefreshIntervalMs) {
+            RefreshProgress();
+            lastRefresh = now;
+        }
         DWORD read = 0;
         if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read) || read > sizeof(chunk))
             return ConnectionError("Error (2)");
