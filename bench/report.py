@@ -37,6 +37,47 @@ def phases(trace, size, run, total_bytes):
     print(f"system,{size},{run},launcher_start,{start - first:.4f},")
 
 
+def install_phases(trace, size, run):
+    """Where a silent install's time goes, from a system-call trace of a
+    bare Wine process (rundll32, no window) and then the package."""
+    events = []
+    for line in open(trace, encoding="utf-8", errors="replace"):
+        if re.match(r"\d+\s+\d+:\d+:\d+\.\d+", line) and "ENOENT" not in line:
+            events.append((int(line.split()[0]), trace_time(line), line))
+
+    def first(test, after=0.0):
+        return next(((pid, t) for pid, t, line in events if t >= after and test(line)), (None, None))
+
+    package, start = first(lambda l: "execve(" in l and "QMv30.exe" in l)
+    # The last bare process before the package: the first one also starts
+    # the prefix's services.
+    bare = [(pid, t) for pid, t, line in events
+            if start is not None and t < start and "execve(" in line and "rundll32" in line
+            and '"/usr/bin/wine"' in line]
+    bare_pid, bare_start = bare[-1] if bare else (None, None)
+    bare_end = first(lambda l: l.split()[0] == str(bare_pid) and "exit_group(" in l, bare_start or 0.0)[1]
+    steps = [
+        ("launcher_start", first(lambda l: "openat(" in l and "QMInst" in l, start)[1]),
+        ("before_cabinet", first(lambda l: "openat(" in l and re.search(r'QMInst/QuillMapper\.cab"', l)
+                                 and "O_CREAT" in l, start)[1]),
+    ]
+    setup, extracted = first(lambda l: "execve(" in l and "Setup." in l, start)
+    steps.append(("extraction", extracted))
+    steps.append(("setup_start", first(lambda l: "openat(" in l and "Corvane/QuillMapper/" in l
+                                       and "O_CREAT" in l, extracted)[1]))
+    probe = first(lambda l: "openat(" in l and "system32/ddraw.dll" in l, extracted)[1]
+    steps.append(("copy_and_pause", probe))
+    steps.append(("directx_probe", first(lambda l: "openat(" in l and "system32/ieframe.dll" in l, probe)[1]))
+    steps.append(("browser_probe_and_exit",
+                  first(lambda l: l.split()[0] == str(package) and "exit_group(" in l, probe)[1]))
+    if None in (bare_start, bare_end, start, setup) or any(t is None for _, t in steps):
+        sys.exit("bench: install phases not found in the trace")
+    print(f"system,{size},{run},phase:wine_bare_process,{bare_end - bare_start:.4f},")
+    for name, end in steps:
+        print(f"system,{size},{run},phase:{name},{end - start:.4f},")
+        start = end
+
+
 def load(path):
     rows = list(csv.DictReader(open(path)))
     for row in rows:
@@ -103,12 +144,91 @@ def plot(points, path):
     subprocess.run(["convert", "-size", f"{width}x{height}", "xc:white", *draw, path], check=True)
 
 
+def download_rows(rows):
+    """Throughput of the update's download against curl and a plain WinINet
+    loop on the largest cabinet; its process's memory for every cabinet."""
+    sizes = sorted({r["size_mb"] for r in rows if r["measure"] == "download"}, key=float)
+    if not sizes:
+        return []
+    lines = []
+    rate = lambda r: int(r["bytes"]) / r["seconds"] / 1e6
+    largest = sizes[-1]
+    downloads = {side: pick(rows, side, largest, "download") for side in ("system", "system-bare", "wininet", "curl")}
+    for ours, peer, label in (("system", "curl", "update download, `DownloadFile` with its progress window vs `curl`"),
+                              ("system", "wininet", "the same vs a plain WinINet read loop (4096-byte reads)"),
+                              ("system-bare", "wininet",
+                               "the same without a progress window vs the plain WinINet loop")):
+        if downloads[ours] and downloads[peer]:
+            ratios = paired(downloads[peer], downloads[ours])  # throughput of ours / the peer's
+            lines.append(f"| {label} | {largest} MB | "
+                         f"{statistics.median(rate(r) for r in downloads[ours].values()):.1f} MB/s | "
+                         f"{statistics.median(rate(r) for r in downloads[peer].values()):.1f} MB/s | "
+                         f"{statistics.median(ratios):.2f} × | {spread(ratios)} |")
+    mib = lambda value: f"{value / 1048576:.2f} MiB"
+    peaks = {}
+    for size in sizes:
+        figures = {}
+        for side in ("system", "wininet"):
+            for measure in ("peak_private", "peak_working_set"):
+                values = [int(r["bytes"]) for r in pick(rows, side, size, measure).values()]
+                if values:
+                    figures[side, measure] = max(values)
+        if len(figures) < 4:
+            continue
+        peaks[size] = figures
+        lines.append(f"| downloading process, peak private bytes (peak working set), most of all runs, "
+                     f"vs the plain WinINet loop | {size} MB | {mib(figures['system', 'peak_private'])} "
+                     f"({mib(figures['system', 'peak_working_set'])}) | {mib(figures['wininet', 'peak_private'])} "
+                     f"({mib(figures['wininet', 'peak_working_set'])}) | | |")
+    if len(peaks) > 1:
+        small, large = peaks[sizes[0]], peaks[sizes[-1]]
+        growth = lambda side, measure: mib(large[side, measure] - small[side, measure])
+        lines.append(f"| the same, {sizes[-1]} MB body less {sizes[0]} MB body | | "
+                     f"{growth('system', 'peak_private')} ({growth('system', 'peak_working_set')}) | "
+                     f"{growth('wininet', 'peak_private')} ({growth('wininet', 'peak_working_set')}) | | |")
+    return lines
+
+
+PHASES = (
+    ("launcher_start", "the launcher's start: Wine's process start, its window"),
+    ("before_cabinet", "the launcher's steps before the cabinet is written (working folder, packed library)"),
+    ("extraction", "writing and extracting the cabinet, starting Setup"),
+    ("setup_start", "Setup's start: Wine's process start, its window, to the first file copied"),
+    ("copy_and_pause", "copying the files and the fixed pause"),
+    ("directx_probe", "the DirectX probe (DirectDrawCreate and a surface: Wine brings up OpenGL)"),
+    ("browser_probe_and_exit", "the browser-control probe, both programs' exits"),
+)
+
+
+def phase_rows(rows, pause):
+    """The traced install's phases, medians over the runs (tracing slows
+    every phase a little)."""
+    sizes = sorted({r["size_mb"] for r in rows if r["measure"].startswith("phase:")}, key=float)
+    if not sizes:
+        return []
+    size = sizes[0]
+    median = lambda name: statistics.median(r["seconds"] for r in pick(rows, "system", size, f"phase:{name}").values())
+    lines = ["", f"Where the {size} MB silent install goes (system calls traced; medians; a bare Wine process "
+             f"without a window, `rundll32`, takes {median('wine_bare_process'):.2f} s):", "",
+             "| phase | seconds |", "|---|---|"]
+    total = 0.0
+    for name, label in PHASES:
+        seconds = median(name)
+        total += seconds
+        if name == "copy_and_pause":
+            label += f" ({seconds - pause:.2f} s without it)"
+        lines.append(f"| {label} | {seconds:.2f} |")
+    lines.append(f"| in all, traced | {total:.2f} |")
+    return lines
+
+
 def report(path, work, pause, readme):
     rows = load(path)
     pause = float(pause)
     # "shipped": the payload as built, sizes only; it sorts first.
-    sizes = sorted({r["size_mb"] for r in rows}, key=lambda s: -1.0 if s == "shipped" else float(s))
-    lines = ["| | size | this system | NSIS zlib | ratio (median of pairs) | spread |",
+    sizes = sorted({r["size_mb"] for r in rows if r["measure"] == "package_size"},
+                   key=lambda s: -1.0 if s == "shipped" else float(s))
+    lines = ["| | size | this system | peer (NSIS zlib unless named) | ratio (median of pairs) | spread |",
              "|---|---|---|---|---|---|"]
     for size in sizes:
         ours = next(r for r in rows if r["side"] == "system" and r["size_mb"] == size and r["measure"] == "package_size")
@@ -153,6 +273,8 @@ def report(path, work, pause, readme):
                          f"{statistics.median(rate(r) for r in ours.values()):.1f} MB/s | "
                          f"{statistics.median(rate(r) for r in peer.values()):.1f} MB/s | "
                          f"{statistics.median(ratios):.2f} × | {spread(ratios)} |")
+    lines += download_rows(rows)
+    lines += phase_rows(rows, pause)
     runs = len({r["run"] for r in rows if r["run"] != "0"})
     stamp = datetime.date.today().isoformat()
     header = f"Measured {stamp} on {machine()}; {runs} run(s) per size.\n\n"
@@ -170,5 +292,7 @@ def report(path, work, pause, readme):
 if __name__ == "__main__":
     if sys.argv[1] == "phases":
         phases(*sys.argv[2:6])
+    elif sys.argv[1] == "install-phases":
+        install_phases(*sys.argv[2:5])
     else:
         report(*sys.argv[2:6])
