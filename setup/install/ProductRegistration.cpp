@@ -8,7 +8,9 @@
 #include "RegistryCalls.h"
 #include "SetupContext.h"
 
-RegistryCalls registryCalls = {RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA, RegCloseKey};
+RegistryCalls registryCalls = {
+    RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA, RegCloseKey, RegDeleteKeyA, RegDeleteValueA,
+};
 
 namespace {
 
@@ -144,28 +146,6 @@ bool SetValue(HKEY key, const ValueEntry& value, const InstallTexts& texts)
     return registryCalls.setValue(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data),
                                   static_cast<DWORD>(lstrlenA(data) + 1)) == ERROR_SUCCESS;
 }
-
-// An open key of the table, closed through the registry table on every path.
-class TableKey {
-public:
-    TableKey() = default;
-    ~TableKey() { Close(); }
-    TableKey(const TableKey&) = delete;
-    TableKey& operator=(const TableKey&) = delete;
-
-    HKEY Get() const { return key_; }
-    void Adopt(HKEY key) { key_ = key; }
-    // Closes the key; false when the close failed or nothing was open.
-    bool Close()
-    {
-        const HKEY key = key_;
-        key_ = nullptr;
-        return key && registryCalls.closeKey(key) == ERROR_SUCCESS;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 HKEY PredefinedKey(Root root)
 {

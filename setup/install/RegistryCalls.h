@@ -1,7 +1,8 @@
-// The registry calls through which the product registration writes, as a
-// table of function pointers that defaults to the real API. A test may point
-// an entry at a fake to produce a refusal the platform will not give, and
-// must restore it.
+// The registry calls through which the product registration writes and the
+// uninstall removes, as a table of function pointers that defaults to the
+// real API, and a key holder that closes through it. A test may point an
+// entry at a fake to produce a refusal the platform will not give, or to
+// record the calls made, and must restore it.
 #pragma once
 #include <windows.h>
 
@@ -10,6 +11,34 @@ struct RegistryCalls {
     LONG(WINAPI* createKey)(HKEY, LPCSTR, DWORD, LPSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY, LPDWORD);
     LONG(WINAPI* setValue)(HKEY, LPCSTR, DWORD, DWORD, const BYTE*, DWORD);
     LONG(WINAPI* closeKey)(HKEY);
+    LONG(WINAPI* deleteKey)(HKEY, LPCSTR);
+    LONG(WINAPI* deleteValue)(HKEY, LPCSTR);
 };
 
 extern RegistryCalls registryCalls;
+
+// An open key, closed through the registry table on every path.
+class TableKey {
+public:
+    TableKey() = default;
+    ~TableKey() { Close(); }
+    TableKey(const TableKey&) = delete;
+    TableKey& operator=(const TableKey&) = delete;
+
+    HKEY Get() const { return key_; }
+    void Adopt(HKEY key)
+    {
+        Close();
+        key_ = key;
+    }
+    // Closes the key; false when the close failed or nothing was open.
+    bool Close()
+    {
+        const HKEY key = key_;
+        key_ = nullptr;
+        return key && registryCalls.closeKey(key) == ERROR_SUCCESS;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};

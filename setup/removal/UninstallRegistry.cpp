@@ -1,9 +1,10 @@
 // The registry entries of an installation removed row by row from one table:
 // file types and ProgIDs under HKCR, the browser trust entry under HKCU, then
-// the file types, the settings key and the uninstall entry under HKLM.
+// the file types, the settings key and the uninstall entry under HKLM. The
+// calls go through the registration's registry table.
 #include "Bounded.h"
-#include "Handle.h"
 #include "ProductRegistry.h"
+#include "RegistryCalls.h"
 #include "SetupContext.h"
 #include "Uninstaller.h"
 
@@ -62,12 +63,14 @@ HKEY PredefinedKey(Root root)
 // Deletes the values named in the opened key; a key that is gone is skipped.
 void DeleteValues(HKEY root, const char* key, const char* first, const char* second)
 {
-    RegKey opened;
-    if (RegOpenKeyExA(root, key, 0, kAccess, opened.Out()) != ERROR_SUCCESS)
+    HKEY found = nullptr;
+    if (registryCalls.openKey(root, key, 0, kAccess, &found) != ERROR_SUCCESS)
         return;
-    RegDeleteValueA(opened.Get(), first);
+    TableKey opened;
+    opened.Adopt(found);
+    registryCalls.deleteValue(opened.Get(), first);
     if (second)
-        RegDeleteValueA(opened.Get(), second);
+        registryCalls.deleteValue(opened.Get(), second);
 }
 
 void RemoveRow(HKEY root, const RemovalRow& row, const char* installDir, bool bothEditions)
@@ -75,7 +78,7 @@ void RemoveRow(HKEY root, const RemovalRow& row, const char* installDir, bool bo
     char programPath[kCommandSize];
     switch (row.action) {
     case Action::DeleteKey:
-        RegDeleteKeyA(root, row.key);
+        registryCalls.deleteKey(root, row.key);
         break;
     case Action::DeleteTrustValue:
         // A name that would not fit names no value the installation wrote.
@@ -84,7 +87,7 @@ void RemoveRow(HKEY root, const RemovalRow& row, const char* installDir, bool bo
         break;
     case Action::DeleteKeyUnlessBothEditions:
         if (!bothEditions)
-            RegDeleteKeyA(root, row.key);
+            registryCalls.deleteKey(root, row.key);
         break;
     case Action::DeleteInstallValues:
         DeleteValues(root, row.key, kBasicDirValue, kBasicVerValue);
@@ -97,15 +100,18 @@ void RemoveRow(HKEY root, const RemovalRow& row, const char* installDir, bool bo
 int Uninstaller::RemoveRegistryEntries(const char* installDir)
 {
     const bool bothEditions = proEntryFound && mainEntryFound;
-    RegKey root;
+    TableKey root;
     bool rootOpen = false;
     const RemovalRow* previous = nullptr;
     for (const RemovalRow& row : kRows) {
         // Each root is closed before the next one is opened; rows of a root
         // that does not open are skipped.
         if (!previous || previous->root != row.root) {
-            root.Reset();
-            rootOpen = RegOpenKeyExA(PredefinedKey(row.root), nullptr, 0, kAccess, root.Out()) == ERROR_SUCCESS;
+            root.Close();
+            HKEY opened = nullptr;
+            rootOpen = registryCalls.openKey(PredefinedKey(row.root), nullptr, 0, kAccess, &opened) == ERROR_SUCCESS;
+            if (rootOpen)
+                root.Adopt(opened);
         }
         previous = &row;
         if (rootOpen)

@@ -88,7 +88,7 @@ public:
     {
         refusal = wanted;
         realCalls = registryCalls;
-        registryCalls = {FakeOpen, FakeCreate, FakeSet, FakeClose};
+        registryCalls = {FakeOpen, FakeCreate, FakeSet, FakeClose, realCalls.deleteKey, realCalls.deleteValue};
     }
     ~FakeRegistry() { registryCalls = realCalls; }
 };
