@@ -1,0 +1,85 @@
+// The update of a DirectX 3 machine end to end: the installed setup program
+// probes a DirectDraw whose surfaces know only the older interfaces, takes
+// the list's DX3 record over its DX5 one, and the three stages install the
+// cabinet that record names (the build's fixtures/updates/dx-levels, made by
+// tools/publish-update and served on 127.0.0.1).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+
+namespace {
+
+const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+
+std::string Published(const std::string& file)
+{
+    return bench::FixturePath("updates\\dx-levels\\" + file);
+}
+
+class DirectX3Update : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* www = std::getenv("QM_BENCH_WWW");
+        ASSERT_NE(nullptr, www) << "needs the bench's web server";
+        served = www;
+        installDir = bench::TempFolder() + "\\Quill Maps";
+        workFolder = bench::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(bench::MakeFolders(installDir));
+        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("setup-keyed\\Setup.exe"), installDir + "\\Setup.exe"));
+        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
+        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
+        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+        // The list at the server's root, both cabinets with their signatures.
+        ASSERT_TRUE(bench::MakeFolders(served + "\\dx-levels"));
+        ASSERT_TRUE(bench::CopyFileTo(Published("Updates.txt"), served + "\\Updates.txt"));
+        for (const char* file : {"dx3.cab", "dx3.cab.sig", "dx5.cab", "dx5.cab.sig"})
+            ASSERT_TRUE(bench::CopyFileTo(Published(file), served + "\\dx-levels\\" + file));
+    }
+    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
+
+    std::string served;
+    std::string installDir;
+    std::string workFolder;
+};
+
+}  // namespace
+
+TEST_F(DirectX3Update, TheDirectX3RecordsCabinetIsInstalled)
+{
+    // The published list names both levels, the DX5 cabinet first.
+    const std::string list = bench::ReadFileBytes(Published("Updates.txt"));
+    ASSERT_EQ(0u, list.find("DX5 ")) << list;
+    ASSERT_NE(std::string::npos, list.find("\nDX3 ")) << list;
+    const std::string dx3Page = bench::ReadFileBytes(Published("dx3-page\\qmap_default.htm"));
+    ASSERT_NE(dx3Page, bench::ReadFileBytes(Published("dx5-page\\qmap_default.htm")));
+
+    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("OlderDirectDraw.dll"), bench::SystemFolder() + "\\ddraw.dll"));
+    ASSERT_TRUE(bench::SetDllOverride("ddraw", "n"));
+    const std::string probeReport = bench::TempFolder() + "\\ddraw-fixture.txt";
+    DeleteFileA(probeReport.c_str());
+
+    bench::BoxRecorder boxes;
+    const auto run = bench::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, 60000);
+    ASSERT_TRUE(run.finished);
+    ASSERT_TRUE(boxes.WaitForBoxes(1, 60000)) << "the update did not complete";
+    EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
+    // The older DirectDraw was the one probed, and released in full.
+    EXPECT_EQ("alive=0 freed=1", bench::ReadFileBytes(probeReport));
+
+    EXPECT_EQ(dx3Page, bench::ReadFileBytes(installDir + "\\qmap_default.htm")) << "the DX3 record's cabinet";
+    EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\Setup.exe") ==
+                bench::ReadFileBytes(bench::FixturePath("setup-keyed-newer\\Setup.exe")));
+    EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\QuillMapper.exe") ==
+                bench::ReadFileBytes(bench::DistPath("QuillMapper.exe")));
+    std::string version;
+    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", &version));
+    EXPECT_EQ("3.00.006.00", version);
+    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 30000))
+        << "the clean-up removes the working folder";
+}
