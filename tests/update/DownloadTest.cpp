@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "SetupContext.h"
 #include "Updater.h"
 
 namespace {
@@ -208,6 +209,59 @@ TEST_F(Download, ASilentServerEndsWithinTheTimeout)
         EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + " | " + kConnectionError}, boxes.Summary());
         EXPECT_TRUE(bench::ListFolder(work).empty());
     }
+}
+
+WNDPROC progressProc = nullptr;
+int repaints = 0;
+
+// Counts the progress window's refreshes (each one moves it to the top).
+LRESULT CALLBACK CountRepaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING)
+        ++repaints;
+    return CallWindowProcA(progressProc, window, message, wParam, lParam);
+}
+
+// The progress window is repainted between reads at most every 50 ms, not
+// before each 4096-byte read, yet a body that trickles in still repaints it
+// between its pieces. Counted beyond the repaints of a one-read body (the
+// steps before and after the body repaint too); the bound on a fast body
+// grows with the time it took, so a busy machine passes.
+TEST_F(Download, TheProgressWindowIsRepaintedAtMostEvery50ms)
+{
+    SetupContext setup(GetModuleHandleA(nullptr));
+    setup.mode = RunMode::Update;
+    lstrcpynA(windowClassName, "SETUP", sizeof(windowClassName));
+    lstrcpynA(windowTitle, "QuillMapper Update", sizeof(windowTitle));
+    RegisterProgressClass(setup.instance);
+    ASSERT_EQ(1, setup.CreateProgressWindow(setup.instance));
+    progressProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(setup.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountRepaints)));
+    currentSetup = &setup;
+    DWORD elapsed = 0;
+    const auto repaintsOf = [&](const char* url) {
+        repaints = 0;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(1, updater.DownloadFile(url, "got.bin")) << url;
+        elapsed = GetTickCount() - start;
+        return repaints;
+    };
+
+    Serve("one-read.bin", "one read");
+    const int baseline = repaintsOf("http://127.0.0.1/one-read.bin");
+    EXPECT_GE(baseline, 1);
+
+    Serve("fast.bin", Binary(4 * 1024 * 1024));
+    const int fast = repaintsOf("http://127.0.0.1/fast.bin") - baseline;
+    EXPECT_LE(fast, static_cast<int>(elapsed / 50) + 1) << "a 4 MB body is 1024 reads, in " << elapsed << " ms";
+
+    Serve("drip.bin", Binary(20000), "drip 3000 250");
+    // About one repaint a piece, though the client may hand over two at once.
+    EXPECT_GE(repaintsOf("http://127.0.0.1/drip.bin") - baseline, 3) << "seven pieces 250 ms apart";
+
+    currentSetup = nullptr;
+    setup.DestroyProgressWindow();
+    EXPECT_TRUE(boxes.Summary().empty());
 }
 
 TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
