@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -511,14 +512,12 @@ std::string UnixPath(const std::string& windowsPath)
 
 }  // namespace
 
-bool PlantLink(const std::string& target, const std::string& link)
+namespace {
+
+// Starts a Unix program of this machine and waits until done() holds: the
+// handle of a Unix process does not wait for it.
+bool RunUnix(std::string command, const std::function<bool()>& done)
 {
-    const std::string from = UnixPath(target);
-    const std::string to = UnixPath(link);
-    if (from.empty() || to.empty())
-        return false;
-    // A Unix process's handle does not wait for it: wait for the link.
-    std::string command = "\\\\?\\unix\\bin\\ln -s \"" + from + "\" \"" + to + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -526,7 +525,28 @@ bool PlantLink(const std::string& target, const std::string& link)
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return WaitUntil([&] { return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES; }, 10000);
+    return WaitUntil(done, 10000);
+}
+
+bool Present(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+bool PlantLink(const std::string& target, const std::string& link)
+{
+    const std::string from = UnixPath(target);
+    const std::string to = UnixPath(link);
+    return !from.empty() && !to.empty() &&
+           RunUnix("\\\\?\\unix\\bin\\ln -s \"" + from + "\" \"" + to + "\"", [&] { return Present(link); });
+}
+
+bool RemovePlantedLink(const std::string& link)
+{
+    const std::string path = UnixPath(link);
+    return !path.empty() && RunUnix("\\\\?\\unix\\bin\\rm \"" + path + "\"", [&] { return !Present(link); });
 }
 
 }  // namespace bench

@@ -145,9 +145,13 @@ private:
 
 // Plants link as a Unix symbolic link to target (both Windows paths inside the
 // prefix; Wine 8 makes no links itself). Windows programs see it as an entry
-// with FILE_ATTRIBUTE_REPARSE_POINT. Wine cannot remove such a link: a test
-// that plants one leaves it for the prefix's deletion.
+// with FILE_ATTRIBUTE_REPARSE_POINT. Wine cannot remove such a link from
+// Windows code: a test leaves it for the prefix's deletion, or removes it with
+// RemovePlantedLink.
 bool PlantLink(const std::string& target, const std::string& link);
+
+// Removes a link planted with PlantLink (a Unix rm of the link itself).
+bool RemovePlantedLink(const std::string& link);
 
 // Ends every process whose image name matches (case-insensitive), e.g. leftovers
 // of a scenario; returns how many were ended.

@@ -192,58 +192,6 @@ TEST_F(FolderTree, RefusesWhatIsNoFolderBelowARoot)
 
 // ---------------------------------------------------------------- links
 
-using WineUnixName = char*(CDECL*)(const wchar_t*);
-
-std::string UnixPath(const std::string& windowsPath)
-{
-    const auto convert = reinterpret_cast<WineUnixName>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert)
-        return "";
-    const std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* unix = convert(wide.c_str());
-    if (!unix)
-        return "";
-    std::string path = unix;
-    HeapFree(GetProcessHeap(), 0, unix);
-    return path;
-}
-
-// Starts a Unix program of this machine (Wine 8 makes no links itself) and
-// waits until done() holds: a Unix process's handle does not wait for it.
-template <typename Done>
-bool RunUnix(std::string command, Done done)
-{
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return bench::WaitUntil(done, 10000);
-}
-
-bool Present(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Plants link -> target with ln -s, both inside the prefix.
-bool PlantLink(const std::string& target, const std::string& link)
-{
-    const std::string from = UnixPath(target);
-    const std::string to = UnixPath(link);
-    return !from.empty() && !to.empty() &&
-           RunUnix("\\\\?\\unix\\bin\\ln -s \"" + from + "\" \"" + to + "\"", [&] { return Present(link); });
-}
-
-bool RemoveLinkFromUnix(const std::string& link)
-{
-    const std::string path = UnixPath(link);
-    return !path.empty() && RunUnix("\\\\?\\unix\\bin\\rm \"" + path + "\"", [&] { return !Present(link); });
-}
-
 class FolderTreeLinks : public FolderTree {
 protected:
     void SetUp() override
@@ -269,9 +217,9 @@ TEST_F(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
 {
     File("a.txt");
     File("sub\\b.txt");
-    ASSERT_TRUE(PlantLink(outside + "\\full", root + "\\sub\\to full"));
-    ASSERT_TRUE(PlantLink(outside + "\\empty", root + "\\to empty"));
-    ASSERT_TRUE(PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+    ASSERT_TRUE(bench::PlantLink(outside + "\\full", root + "\\sub\\to full"));
+    ASSERT_TRUE(bench::PlantLink(outside + "\\empty", root + "\\to empty"));
+    ASSERT_TRUE(bench::PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
 
     for (const auto& options : {kUpdate, kUninstall, kLauncher}) {
         const int result = DeleteFolderTree(root.c_str(), options);
@@ -287,11 +235,11 @@ TEST_F(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
     ASSERT_TRUE(RemoveDirectoryA(root.c_str()));
     for (const char* target : {"full", "empty"}) {
         SCOPED_TRACE(target);
-        ASSERT_TRUE(PlantLink(outside + "\\" + target, root));
+        ASSERT_TRUE(bench::PlantLink(outside + "\\" + target, root));
         DeleteFolderTree(root.c_str(), kUpdate);
         ExpectOutsideUntouched();
-        if (Present(root)) {
-            ASSERT_TRUE(RemoveLinkFromUnix(root));
+        if (bench::FolderExists(root) || bench::FileExists(root)) {
+            ASSERT_TRUE(bench::RemovePlantedLink(root));
         }
     }
 }
