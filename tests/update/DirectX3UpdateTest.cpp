@@ -11,41 +11,28 @@
 #include <vector>
 
 #include "Bench.h"
+#include "UpdateFixture.h"
 
 namespace {
 
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 
 std::string Published(const std::string& file)
 {
     return bench::FixturePath("updates\\dx-levels\\" + file);
 }
 
-class DirectX3Update : public ::testing::Test {
+class DirectX3Update : public UpdateFixture {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("setup-keyed\\Setup.exe"), installDir + "\\Setup.exe"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+        UpdateFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Install(bench::FixturePath("setup-keyed\\Setup.exe"), "3.00.005.02"));
         // The list at the server's root, both cabinets with their signatures.
         ASSERT_TRUE(bench::MakeFolders(served + "\\dx-levels"));
         ASSERT_TRUE(bench::CopyFileTo(Published("Updates.txt"), served + "\\Updates.txt"));
         for (const char* file : {"dx3.cab", "dx3.cab.sig", "dx5.cab", "dx5.cab.sig"})
             ASSERT_TRUE(bench::CopyFileTo(Published(file), served + "\\dx-levels\\" + file));
     }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
-
-    std::string served;
-    std::string installDir;
-    std::string workFolder;
 };
 
 }  // namespace

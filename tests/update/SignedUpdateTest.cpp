@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Bench.h"
+#include "UpdateFixture.h"
 
 namespace {
 
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 const char kInstalledVersion[] = "3.00.005.02";
 const char kCaption[] = "QuillMapper Update Error";
 const char kUnverified[] =
@@ -27,27 +27,10 @@ std::string Publication(const std::string& name, const std::string& file)
     return bench::FixturePath("updates\\" + name + "\\" + file);
 }
 
-class SignedUpdate : public ::testing::Test {
+class SignedUpdate : public UpdateFixture {
 protected:
-    void SetUp() override
-    {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
-    }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
-
     // An installation of version 3.00.005.02 whose setup program is program.
-    void Install(const std::string& program)
-    {
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::CopyFileTo(program, installDir + "\\Setup.exe"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", kInstalledVersion));
-    }
+    void Install(const std::string& program) { UpdateFixture::Install(program, kInstalledVersion); }
 
     // Serves a publication as the tool wrote it: the list at the server's
     // root, the cabinet and its signature under the publication's name.
@@ -84,9 +67,6 @@ protected:
         return version;
     }
 
-    std::string served;
-    std::string installDir;
-    std::string workFolder;
     bench::BoxRecorder boxes;
 };
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "Bench.h"
+#include "UpdateFixture.h"
 #include "CabinetWriter.h"
 
 namespace {
 
 const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 const char kVersion[] = "3.00.005.02";
 const char kConnectionError[] = "Internet Connection Error";
 
@@ -103,23 +103,14 @@ bool ReadLaunch(const std::string& program, std::vector<std::string>* lines)
     return true;
 }
 
-class FirstStage : public ::testing::Test {
+class FirstStage : public UpdateFixture {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), installDir + "\\Setup.exe"));
+        UpdateFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Install(bench::DistPath("Setup.exe"), kVersion));
         ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", kVersion));
     }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
 
     // Serves body under name; rule (a line of tools/bench-web-server.py)
     // makes the server misbehave for it.
@@ -146,9 +137,6 @@ protected:
         ASSERT_FALSE(bench::FolderExists(workFolder));
     }
 
-    std::string served;
-    std::string installDir;
-    std::string workFolder;
     bench::BoxRecorder boxes;
 };
 
