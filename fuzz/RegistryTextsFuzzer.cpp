@@ -20,7 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(built.size() < browserSize);
         const std::string tail = " \"" + address + "\"";
         FUZZ_CHECK(built.size() >= tail.size() && built.compare(built.size() - tail.size(), tail.size(), tail) == 0);
-        FUZZ_CHECK(command.compare(0, built.size() - tail.size(), built, 0, built.size() - tail.size()) == 0);
+        // Before the address: the command's program path, up to its ".exe",
+        // in quotation marks whether or not the command quoted it.
+        const std::string quoted = built.substr(0, built.size() - tail.size());
+        FUZZ_CHECK(quoted.size() >= 6 && quoted.front() == '"' && quoted.back() == '"');
+        const std::string program = quoted.substr(1, quoted.size() - 2);
+        const std::size_t from = (!command.empty() && command[0] == '"') ? 1 : 0;
+        FUZZ_CHECK(command.compare(from, program.size(), program) == 0);
+        const std::string ending = program.substr(program.size() - 4);
+        FUZZ_CHECK(ending == ".exe" || ending == ".EXE");
     }
 
     NamesProduct(command.c_str());
