@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -218,26 +219,29 @@ TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
 
-    // The update's second stage, started from its working folder as the
-    // first stage starts it once the update is unpacked there.
-    const std::string work = bench::TempFolder() + "\\QMInst";
-    ASSERT_TRUE(bench::MakeFolders(work));
-    for (const char* file : {"Setup.exe", "QuillMapper.exe"})
-        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath(file), work + "\\" + file));
-    ASSERT_TRUE(bench::WriteFileBytes(work + "\\qmap_default.htm", "<html>updated</html>"));
+    // An update from the web server: the first stage hands this folder to the
+    // second in "[FN]", and the second deploys into it.
+    const char* www = std::getenv("QM_BENCH_WWW");
+    ASSERT_NE(nullptr, www) << "needs the bench's web server";
+    const std::string published = bench::FixturePath("updates\\unsigned-newer");
+    ASSERT_TRUE(bench::MakeFolders(std::string(www) + "\\unsigned-newer"));
+    ASSERT_TRUE(bench::CopyFileTo(published + "\\Updates.txt", std::string(www) + "\\Updates.txt"));
+    ASSERT_TRUE(bench::CopyFileTo(published + "\\basic.cab", std::string(www) + "\\unsigned-newer\\basic.cab"));
+    ASSERT_TRUE(bench::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     {
         BoxRecorder boxes;
-        const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\" [OP]/V[FN]" + dir, work, 60000);
+        const auto run = bench::RunProcess("\"" + dir + "\\Setup.exe\" [OP]/P", dir, 120000);
         ASSERT_TRUE(run.finished);
-        ASSERT_TRUE(boxes.WaitForBoxes(1, 10000));
+        ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
         EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
-        // The clean-up stage, started from the installation folder, removes
-        // the working folder.
+        // The clean-up stage removes the working folder.
+        const std::string work = bench::TempFolder() + "\\QMInst";
         EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(work); }, 30000));
         EXPECT_TRUE(SetupProcessesEnded());
     }
-    EXPECT_EQ("<html>updated</html>", bench::ReadFileBytes(dir + "\\qmap_default.htm"));
-    ExpectRegistryTable(dir, kVersion);
+    EXPECT_TRUE(bench::ReadFileBytes(dir + "\\Setup.exe") ==
+                bench::ReadFileBytes(bench::FixturePath("setup-newer\\Setup.exe")));
+    ExpectRegistryTable(dir, "3.00.006.00");
     // The update restarted the application.
     EXPECT_TRUE(bench::WaitUntil([] { return bench::ProcessRunning("QuillMapper.exe"); }, 10000));
 
