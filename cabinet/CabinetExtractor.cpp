@@ -52,14 +52,6 @@ FNWRITE(FdiWrite) { return _write(static_cast<int>(hf), pv, cb); }
 FNCLOSE(FdiClose) { return _close(static_cast<int>(hf)); }
 FNSEEK(FdiSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
 
-template <typename Entry>
-Entry BindEntry(HMODULE library, const char* name)
-{
-    // Through the generic function type, which the compiler accepts as a
-    // cast between unrelated function types.
-    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
 // Loads and binds the library and creates a context; null (library released)
 // when the library does not load, an export is missing or FDICreate fails.
 HFDI CreateFdiContext(PERF error)
@@ -67,10 +59,10 @@ HFDI CreateFdiContext(PERF error)
     Library library(LoadSystemLibrary("CABINET"));
     if (!library)
         return nullptr;
-    fdiCreate = BindEntry<FdiCreateEntry>(library.Get(), "FDICreate");
-    fdiCopy = BindEntry<FdiCopyEntry>(library.Get(), "FDICopy");
-    fdiIsCabinet = BindEntry<FdiIsCabinetEntry>(library.Get(), "FDIIsCabinet");
-    fdiDestroy = BindEntry<FdiDestroyEntry>(library.Get(), "FDIDestroy");
+    fdiCreate = LibraryEntry<FdiCreateEntry>(library.Get(), "FDICreate");
+    fdiCopy = LibraryEntry<FdiCopyEntry>(library.Get(), "FDICopy");
+    fdiIsCabinet = LibraryEntry<FdiIsCabinetEntry>(library.Get(), "FDIIsCabinet");
+    fdiDestroy = LibraryEntry<FdiDestroyEntry>(library.Get(), "FDIDestroy");
     if (!fdiCreate || !fdiCopy || !fdiIsCabinet || !fdiDestroy)
         return nullptr;
     HFDI context = fdiCreate(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpu80386, error);

@@ -2,10 +2,18 @@
 
 #include <sddl.h>
 
-#include "Handle.h"
+#include "FolderTree.h"
 #include "SystemLibrary.h"
 
 namespace {
+
+// A working folder left by an earlier run, or made by another program, goes
+// whole, whatever its size; a file still in use gets a few attempts.
+constexpr int kStaleFolderDeleteAttempts = 10;
+constexpr unsigned kStaleFolderRetryPauseMs = 50;
+constexpr FolderTreeOptions kStaleFolderDeletion = {
+    kStaleFolderDeleteAttempts, 1, kStaleFolderRetryPauseMs, 0, false, true, nullptr,
+};
 
 // Full control for SYSTEM and Administrators, read and execute for the owner
 // (OWNER RIGHTS, known from Vista on; without it the creator would keep the
@@ -63,10 +71,10 @@ PSECURITY_DESCRIPTOR AdminOnlyFolderDescriptor()
     return nullptr;
 }
 
-DWORD MakeFreshFolder(const char* folder, const FolderTreeOptions& staleDeletion)
+DWORD MakeFreshFolder(const char* folder)
 {
     // What cannot be removed shows as the creation's failure below.
-    DeleteFolderTree(folder, staleDeletion);
+    DeleteFolderTree(folder, kStaleFolderDeletion);
     PSECURITY_DESCRIPTOR descriptor = AdminOnlyFolderDescriptor();
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
     const BOOL created = CreateDirectoryA(folder, descriptor ? &attributes : nullptr);

@@ -24,3 +24,12 @@ Entry LibraryEntry(HMODULE library, const char* name)
 {
     return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
+
+// The same into *entry; true when the library has it. For binding a table of
+// entry points in one chain of calls.
+template <typename Entry>
+bool BindEntry(HMODULE library, const char* name, Entry* entry)
+{
+    *entry = LibraryEntry<Entry>(library, name);
+    return *entry != nullptr;
+}

@@ -1,5 +1,7 @@
 #include "TreeEntry.h"
 
+#include "SystemLibrary.h"
+
 namespace {
 
 using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
@@ -11,19 +13,13 @@ struct HandleCalls {
     SetInformationFunction setInformation;
 };
 
-template <typename Entry>
-Entry Bind(HMODULE kernel, const char* name)
-{
-    return reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name)));
-}
-
 const HandleCalls& Calls()
 {
     static HandleCalls calls = [] {
         HandleCalls bound = {};
         if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
-            bound.finalPath = Bind<FinalPathFunction>(kernel, "GetFinalPathNameByHandleA");
-            bound.setInformation = Bind<SetInformationFunction>(kernel, "SetFileInformationByHandle");
+            bound.finalPath = LibraryEntry<FinalPathFunction>(kernel, "GetFinalPathNameByHandleA");
+            bound.setInformation = LibraryEntry<SetInformationFunction>(kernel, "SetFileInformationByHandle");
         }
         return bound;
     }();

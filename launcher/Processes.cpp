@@ -2,6 +2,7 @@
 
 #include "Handle.h"
 #include "ProcessStart.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ template <typename Entry>
 Entry KernelFunction(const char* name)
 {
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    return kernel ? reinterpret_cast<Entry>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name))) : nullptr;
+    return kernel ? LibraryEntry<Entry>(kernel, name) : nullptr;
 }
 
 JobCalls KernelJobCalls()
@@ -86,16 +87,22 @@ void WaitUntilFolderGone(const char* folder)
         Sleep(kFolderPollMs);
 }
 
+// The wait where no job holds the process: the process, then the folder.
+ProcessRun WaitForProcessAndFolder(HANDLE process, const char* folderGone)
+{
+    const ProcessRun run = WaitForProcess(process);
+    if (run == ProcessRun::Ended)
+        WaitUntilFolderGone(folderGone);
+    return run;
+}
+
 ProcessRun RunWithoutJob(const char* command, const char* folderGone)
 {
     StartedProgram started;
     if (!StartStoredCommand(command, StartOptions(), &started))
         return ProcessRun::NotStarted;
     LeaveFolder(folderGone);
-    const ProcessRun run = WaitForProcess(started.process.Get());
-    if (run == ProcessRun::Ended)
-        WaitUntilFolderGone(folderGone);
-    return run;
+    return WaitForProcessAndFolder(started.process.Get(), folderGone);
 }
 
 }  // namespace
@@ -138,8 +145,5 @@ ProcessRun RunCommandAndWaitForAll(const char* command, const char* folderGone)
     ProcessRun run = ProcessRun::Ended;
     if (joined && WaitForJob(job.Get(), started.process.Get(), &run))
         return run;
-    run = WaitForProcess(started.process.Get());
-    if (run == ProcessRun::Ended)
-        WaitUntilFolderGone(folderGone);
-    return run;
+    return WaitForProcessAndFolder(started.process.Get(), folderGone);
 }

@@ -20,11 +20,6 @@ constexpr int kLauncherEntriesPerFolder = 100;
 constexpr FolderTreeOptions kWorkFolderCleanUp = {
     kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, kLauncherEntriesPerFolder, false, false, nullptr,
 };
-// A working folder left by an earlier run, or made by another program, goes
-// whole before the run makes its own; read-only files included.
-constexpr FolderTreeOptions kStaleWorkFolderDeletion = {
-    kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, 0, false, true, nullptr,
-};
 // The extractor's destination (255 characters).
 constexpr int kFolderTextSize = 256;
 
@@ -43,7 +38,7 @@ void CreateWorkFolder(LauncherContext& context)
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
     // Only a folder this run made itself: whatever another program left in
     // the temporary folder would otherwise be installed or loaded.
-    const DWORD error = MakeFreshFolder(context.workFolder, kStaleWorkFolderDeletion);
+    const DWORD error = MakeFreshFolder(context.workFolder);
     if (error != ERROR_SUCCESS)
         StopWithSystemError(error);
     // The payload is written by bare file names: they must land here.

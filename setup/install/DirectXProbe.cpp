@@ -54,8 +54,7 @@ int ProbeDirectX()
     Library library(LoadSystemLibrary("ddraw.dll"));
     if (!library)
         return kDirectXNone;
-    auto create = reinterpret_cast<DirectDrawCreateFunction>(
-        reinterpret_cast<void*>(GetProcAddress(library.Get(), "DirectDrawCreate")));
+    const auto create = LibraryEntry<DirectDrawCreateFunction>(library.Get(), "DirectDrawCreate");
     if (!create)
         return kDirectXNone;
     ComPtr<IDirectDraw> directDraw;

@@ -22,9 +22,6 @@ const DWORD kTimeoutMs = 30000;
 // The progress window is repainted between reads at most this often: a
 // repaint before every read cost most of the time of a fast download.
 const DWORD kRefreshIntervalMs = 50;
-// A working folder left by an earlier run, or made by another program, goes
-// whole before the download makes its own; links are removed, not followed.
-constexpr FolderTreeOptions kStaleWorkFolderDeletion = {10, 1, 50, 0, false, true, nullptr};
 
 Updater::Transfer ConnectionError(const char* caption)
 {
@@ -172,7 +169,7 @@ int Updater::PrepareDownload()
     // Only a folder this run made itself: the update's setup program is
     // started from it, and a library or file another program left there
     // would go with it.
-    const DWORD error = MakeFreshFolder(folder, kStaleWorkFolderDeletion);
+    const DWORD error = MakeFreshFolder(folder);
     if (error == ERROR_SUCCESS && SetCurrentDirectoryA(folder))
         return 1;
     ShowSystemError("Extraction Error", error != ERROR_SUCCESS ? error : GetLastError());

@@ -6,7 +6,6 @@
 
 #include "Bounded.h"
 #include "CabinetExtractor.h"
-#include "CommandQuoting.h"
 #include "DirectXProbe.h"
 #include "FolderTree.h"
 #include "Handle.h"
@@ -126,14 +125,12 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
     if (!AcceptUnpackedUpdate(setupProgram))
         return 0;
     Sleep(kHandOverMs);
-    // The program path is quoted: a temporary folder with blanks must not
-    // start a program named by its first words.
+    // StartProgram quotes the program path: a temporary folder with blanks
+    // must not start a program named by its first words.
     char arguments[kCommandSize];
-    char command[kCommandSize];
-    if (!FormatBounded(arguments, sizeof(arguments), " [OP]/V[FN]%s", installDir) ||
-        !ComposeCommandLine(command, sizeof(command), setupProgram, arguments))
+    if (!FormatBounded(arguments, sizeof(arguments), " [OP]/V[FN]%s", installDir))
         return RefuseLongPath();
-    if (StartStoredCommand(command))
+    if (StartProgram(setupProgram, arguments))
         return 1;
     ShowSystemError("Update Error", GetLastError());
     return 0;

@@ -3,6 +3,7 @@
 #include <wincrypt.h>
 
 #include "Handle.h"
+#include "SystemLibrary.h"
 
 namespace {
 
@@ -23,25 +24,18 @@ struct CryptoBinding {
     decltype(&CryptVerifySignatureA) verifySignature;
 };
 
-template <typename F>
-bool Bind(HMODULE module, const char* name, F* entry)
-{
-    *entry = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-    return *entry != nullptr;
-}
-
 CryptoBinding crypto;
 
 bool BindCrypto()
 {
     // advapi32 is loaded already: the program imports its registry calls.
     const HMODULE advapi = GetModuleHandleA("advapi32.dll");
-    return advapi && Bind(advapi, "CryptAcquireContextA", &crypto.acquireContext) &&
-           Bind(advapi, "CryptReleaseContext", &crypto.releaseContext) &&
-           Bind(advapi, "CryptImportKey", &crypto.importKey) && Bind(advapi, "CryptDestroyKey", &crypto.destroyKey) &&
-           Bind(advapi, "CryptCreateHash", &crypto.createHash) && Bind(advapi, "CryptHashData", &crypto.hashData) &&
-           Bind(advapi, "CryptDestroyHash", &crypto.destroyHash) &&
-           Bind(advapi, "CryptVerifySignatureA", &crypto.verifySignature);
+    return advapi && BindEntry(advapi, "CryptAcquireContextA", &crypto.acquireContext) &&
+           BindEntry(advapi, "CryptReleaseContext", &crypto.releaseContext) &&
+           BindEntry(advapi, "CryptImportKey", &crypto.importKey) && BindEntry(advapi, "CryptDestroyKey", &crypto.destroyKey) &&
+           BindEntry(advapi, "CryptCreateHash", &crypto.createHash) && BindEntry(advapi, "CryptHashData", &crypto.hashData) &&
+           BindEntry(advapi, "CryptDestroyHash", &crypto.destroyHash) &&
+           BindEntry(advapi, "CryptVerifySignatureA", &crypto.verifySignature);
 }
 
 struct ContextTraits {
