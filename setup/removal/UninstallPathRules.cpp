@@ -4,6 +4,7 @@
 
 #include "Bounded.h"
 #include "CommandQuoting.h"
+#include "FolderTreePath.h"
 
 namespace {
 
@@ -13,11 +14,6 @@ constexpr std::size_t kStageArgumentsSize = 600;
 bool IsAsciiLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool IsNameCharacter(char c)
@@ -62,33 +58,16 @@ bool IsPlausibleInstallFolder(const char* folder)
     }
 }
 
+// The rule is the folder-tree deletion's own, so that the uninstall and the
+// deletion never disagree on what lies inside a folder.
 bool FolderHolds(const char* folder, const char* path)
 {
-    std::size_t length = std::strlen(folder);
-    while (length > 0 && folder[length - 1] == '\\')
-        --length;
-    if (length == 0)
-        return false;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (Lower(folder[i]) != Lower(path[i]))
-            return false;
-    }
-    return path[length] == '\0' || path[length] == '\\';
+    return IsSameOrInside(path, folder);
 }
 
 bool SameFolder(const char* a, const char* b)
 {
-    std::size_t length = std::strlen(a);
-    while (length > 0 && a[length - 1] == '\\')
-        --length;
-    if (length == 0 || !FolderHolds(a, b))
-        return false;
-    // b is a or lies below it: only trailing backslashes may follow.
-    for (const char* rest = b + length; *rest; ++rest) {
-        if (*rest != '\\')
-            return false;
-    }
-    return true;
+    return IsSameOrInside(a, b) && IsSameOrInside(b, a);
 }
 
 StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
