@@ -54,9 +54,9 @@ FNSEEK(FdiSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
 
 // Loads and binds the library and creates a context; null (library released)
 // when the library does not load, an export is missing or FDICreate fails.
-HFDI CreateFdiContext(PERF error)
+HFDI CreateFdiContext(PERF error, const char* libraryPath)
 {
-    Library library(LoadSystemLibrary("CABINET"));
+    Library library(libraryPath ? LoadLibraryA(libraryPath) : LoadSystemLibrary("CABINET"));
     if (!library)
         return nullptr;
     fdiCreate = LibraryEntry<FdiCreateEntry>(library.Get(), "FDICreate");
@@ -153,7 +153,14 @@ FNFDINOTIFY(FdiNotify)
     }
 }
 
-void ReportCopyFailure(int code)
+// What a library reports when it cannot read the cabinet's format at all.
+bool IsUnreadable(int code)
+{
+    return code == FDIERROR_CORRUPT_CABINET || code == FDIERROR_BAD_COMPR_TYPE;
+}
+
+// The line goes out in every case, the box only when no retry follows.
+void ReportCopyFailure(int code, bool showBox)
 {
     // Formatted by the bounded helper and written unformatted, so that the
     // program carries no printf of its own (see common/Bounded.cpp).
@@ -162,7 +169,8 @@ void ReportCopyFailure(int code)
         std::fputs(line, stdout);
     // The program may end without the runtime's exit flush.
     std::fflush(stdout);
-    ShowMessage("ERROR FDI", "ERROR");
+    if (showBox)
+        ShowMessage("ERROR FDI", "ERROR");
 }
 
 // The folder must end with a backslash, so that every composed path lies
@@ -177,25 +185,32 @@ bool SetDestinationFolder(const char* folder)
 
 }  // namespace
 
-int ExtractCabinet(const char* cabinetPath, const char* destination)
+Extraction ExtractCabinetWith(const char* cabinetPath, const char* destination, const ExtractionOptions& options)
 {
     if (!SetDestinationFolder(destination))
-        return 0;
+        return Extraction::Failed;
     ERF error = {};
-    HFDI context = CreateFdiContext(&error);
+    HFDI context = CreateFdiContext(&error, options.libraryPath);
     if (!context) {
         ShowMessage("ERROR", "ERROR NOT CAB");
-        return 0;
+        return Extraction::Failed;
     }
     char name[kCabinetTextSize];
     char folder[kCabinetTextSize];
     if (!IsCabinetFile(context, cabinetPath) || !SplitCabinetPath(cabinetPath, name, folder)) {
         ReleaseFdiContext(context);
-        return 0;
+        return Extraction::Failed;
     }
     if (fdiCopy && fdiCopy(context, name, folder, 0, FdiNotify, nullptr, nullptr) == 1)
-        return ReleaseFdiContext(context) == 1 ? 1 : 0;
-    ReportCopyFailure(error.erfOper);
+        return ReleaseFdiContext(context) == 1 ? Extraction::Done : Extraction::Failed;
+    const bool retry = options.retryUnreadable && IsUnreadable(error.erfOper);
+    ReportCopyFailure(error.erfOper, !retry);
     ReleaseFdiContext(context);
-    return 0;
+    return retry ? Extraction::Unreadable : Extraction::Failed;
+}
+
+int ExtractCabinet(const char* cabinetPath, const char* destination)
+{
+    const ExtractionOptions platformLibrary = {nullptr, false};
+    return ExtractCabinetWith(cabinetPath, destination, platformLibrary) == Extraction::Done ? 1 : 0;
 }

@@ -17,6 +17,9 @@
 namespace {
 
 const char kLibraryFileName[] = "Cabinet.dll";
+// The copy that replaces a platform library which cannot read the cabinet:
+// another name, so that it never stands for the loaded platform library.
+const char kRetryLibraryFileName[] = "QMCab.dll";
 
 using Bytes = std::unique_ptr<unsigned char[]>;
 
@@ -68,9 +71,9 @@ Bytes UnpackLibrary(const char* packedFileName, uLongf* length)
 }
 
 // Writes the working-folder copy; a copy that already exists is left as is.
-void WriteWorkingCopy(const unsigned char* library, DWORD length)
+void WriteWorkingCopy(const char* fileName, const unsigned char* library, DWORD length)
 {
-    FileHandle copy(OpenForReadWrite(kLibraryFileName, CREATE_NEW));
+    FileHandle copy(OpenForReadWrite(fileName, CREATE_NEW));
     if (!copy) {
         StopUnlessAlreadyExists();
         return;
@@ -144,9 +147,29 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
         return;
     uLongf length = 0;
     Bytes library = UnpackLibrary(packedFileName, &length);
-    WriteWorkingCopy(library.get(), length);
+    WriteWorkingCopy(kLibraryFileName, library.get(), length);
     library.reset();
     CopyIntoSystemFolder();
     if (!DeleteFileA(kLibraryFileName))
         ShowSystemError("Clean Up Error", GetLastError());
+}
+
+Extraction ExtractWithPackedLibrary(LauncherContext& context, const char* packedFileName, const char* cabinetName,
+                                    const char* destination)
+{
+    char libraryPath[kPathSize];
+    // By its full path: the library search no longer looks in this folder.
+    if (!FormatBounded(libraryPath, sizeof(libraryPath), "%s\\%s", context.workFolder, kRetryLibraryFileName))
+        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
+    {
+        uLongf length = 0;
+        Bytes library = UnpackLibrary(packedFileName, &length);
+        WriteWorkingCopy(libraryPath, library.get(), length);
+    }
+    const ExtractionOptions packedLibrary = {libraryPath, false};
+    const Extraction result = ExtractCabinetWith(cabinetName, destination, packedLibrary);
+    // The setup program copies the whole working folder into the product's.
+    if (!DeleteFileA(libraryPath))
+        ShowSystemError("Clean Up Error", GetLastError());
+    return result;
 }

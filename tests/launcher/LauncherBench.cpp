@@ -97,6 +97,16 @@ bool RemovePlatformCabinet()
     return DeleteFileA((bench::SystemFolder() + "\\cabinet.dll").c_str()) != FALSE;
 }
 
+std::string InstallOldPlatformCabinet()
+{
+    const std::string library = bench::ReadFileBytes(bench::FixturePath("cabinet_fake.dll"));
+    if (library.empty() || !RemovePlatformCabinet() ||
+        !bench::WriteFileBytes(bench::SystemFolder() + "\\cabinet.dll", library) ||
+        !bench::SetDllOverride("cabinet", "n"))
+        return "";
+    return library;
+}
+
 std::string SystemText(DWORD code)
 {
     char text[256] = {};
