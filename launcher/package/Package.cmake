@@ -8,6 +8,13 @@
 set(QM_WINE_CABINET_DLL /usr/lib/i386-linux-gnu/wine/i386-windows/cabinet.dll
     CACHE FILEPATH "Wine's i386 cabinet.dll (package wine32, LGPL 2.1+), packed into the package")
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# The compression of the product cabinet: lzx (a 2^21-byte window), lzx:N for
+# a window of 2^N bytes (15 to 21), mszip or none.
+set(QM_CABINET_COMPRESSION "lzx:21" CACHE STRING "Compression of the product cabinet: lzx[:15..21], mszip or none")
+if(NOT QM_CABINET_COMPRESSION MATCHES "^(lzx(:(1[5-9]|2[01]))?|mszip|none)$")
+  message(FATAL_ERROR "QM_CABINET_COMPRESSION \"${QM_CABINET_COMPRESSION}\" is not lzx, lzx:15 to lzx:21, "
+                      "mszip or none")
+endif()
 
 # The functions below are also called from the tests' folders: what they
 # need lives in the cache.
