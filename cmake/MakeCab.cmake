@@ -19,7 +19,6 @@ ExternalProject_Add(qm_makecab
   SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/makecab
   BINARY_DIR ${makecab_build}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_RUNTIME_OUTPUT_DIRECTORY=${makecab_build}/bin
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${makecab_build} --target qm-makecab
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${QM_MAKECAB})
