@@ -2,5 +2,4 @@ set(SETUP_CORE_SOURCES
   core/SetupContext.cpp
   core/ProgressWindow.cpp
   core/StopApplication.cpp
-  core/Dispatcher.cpp
 )
