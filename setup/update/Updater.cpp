@@ -1,7 +1,7 @@
 #include "Updater.h"
 
-Updater::Updater()
-    : hostName(), urlPath(), cabinetUrl(), dx3Url(), dx5Url()
+Updater::Updater(ProgressCallback progress)
+    : hostName(), urlPath(), cabinetUrl(), dx3Url(), dx5Url(), progress_(progress)
 {
 }
 
