@@ -80,8 +80,8 @@ void Install(SetupContext& setup)
 {
     setup.showExtracting = 1;
     setup.Refresh();
-    const InstallRun run = {setup.window,     setup.installDir, setup.productVersion, setup.serverHost,
-                            setup.noCab,      setup.silent,     RefreshProgress};
+    const InstallRun run = {setup.window, setup.installDir, setup.productVersion, setup.serverHost,
+                            setup.noCab,  setup.silent,     RefreshProgress};
     RunInstall(run);
     setup.showExtracting = 0;
 }
