@@ -93,6 +93,19 @@ Bytes PieceAtDistance(std::size_t distance, std::uint32_t seed)
     return data;
 }
 
+Bytes StoredFrameBetweenMatches(std::uint32_t seed)
+{
+    const std::size_t frame = 32768;
+    Bytes data = TextLike(frame, seed);
+    Bytes random = RandomBytes(frame, seed + 1);
+    std::memcpy(random.data() + frame - 24, data.data() + frame - 24, 24);
+    data.insert(data.end(), random.begin(), random.end());
+    data.insert(data.end(), random.begin(), random.end());
+    const Bytes text = TextLike(frame / 2, seed + 2);
+    data.insert(data.end(), text.begin(), text.end());
+    return data;
+}
+
 Bytes E8AtEdges(std::size_t size, std::uint32_t seed)
 {
     Bytes data = TextLike(size, seed);
@@ -123,7 +136,9 @@ Bytes E8AtEdges(std::size_t size, std::uint32_t seed)
     }
     mark(at, 0x7FFFFFFF), at += 8;
     mark(at, 0x80000000), at += 8;
-    // An E8 whose displacement holds E8 bytes: those are skipped.
-    mark(at, 0xE8E8E8E8);
+    // An E8 whose displacement (beyond the folder: it stays) holds an E8 that
+    // would be a call to 0x10 if it were looked at.
+    mark(at, 0x0010E800);
+    Put32(data, at + 5, 0);
     return data;
 }

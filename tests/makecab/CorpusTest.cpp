@@ -41,6 +41,7 @@ std::vector<CorpusCase> Corpus()
         {"IncompressibleBetweenText", "", {{"text1.txt", TextLike(2 * frame + 100, 7)},
                                            {"random.bin", RandomBytes(2 * frame, 8)},
                                            {"text2.txt", TextLike(frame, 9)}}},
+        {"StoredFrameBetweenMatches", "", {{"stored.bin", StoredFrameBetweenMatches(22)}}},
         {"LongRuns", "", {{"runs.bin", Runs(600000)}}},
         {"LongestMatches", "", {{"repeats.bin", [] {
                                      Bytes piece = RandomBytes(700, 10), data;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BitWriter.h"
+#include "BlockWriter.h"
 #include "CommandLine.h"
 #include "E8Filter.h"
 #include "Huffman.h"
@@ -74,6 +75,29 @@ TEST(AssignCodes, NumbersCodesCanonically)
     EXPECT_EQ(0b111, codes[4]);
 }
 
+TEST(WriteUncompressedStart, PadsOneToSixteenBitsThenStoresTheRepeatedOffsets)
+{
+    LzxRepeats reps;
+    reps.r[0] = 0x11223344;
+    const std::vector<std::uint8_t> offsets = {0x44, 0x33, 0x22, 0x11, 1, 0, 0, 0, 1, 0, 0, 0};
+    const struct {
+        int pending;
+        std::vector<std::uint8_t> padding;  // the words before R0
+    } cases[] = {
+        {0, {0x00, 0x00}},  // already on a word: a whole zero word
+        {5, {0x00, 0xF8}},
+        {15, {0xFE, 0xFF}},
+    };
+    for (const auto& c : cases) {
+        BitWriter out;
+        out.Bits(0x7FFF, c.pending);
+        WriteUncompressedStart(out, reps);
+        std::vector<std::uint8_t> expected = c.padding;
+        expected.insert(expected.end(), offsets.begin(), offsets.end());
+        EXPECT_EQ(expected, out.Take()) << c.pending;
+    }
+}
+
 TEST(BitWriter, FillsLittleEndianWordsFromTheTop)
 {
     BitWriter out;
@@ -99,17 +123,17 @@ TEST(TranslateE8Frame, FollowsTheFormatsRules)
         0xE8, 0x10, 0x00, 0x00, 0x00,  // 0: target 0x1015, stored as 0x1010 (the E8's position + 0x10)
         0xE8, 0xF0, 0xFF, 0xFF, 0xFF,  // 5: backwards to 0x0FF5, inside the folder
         0xE8, 0xFF, 0xFF, 0xFF, 0x00,  // 10: beyond the translation size: stays
-        0xE8, 0x00, 0xE8, 0x10, 0x00,  // 15: stays; the E8 at 17 is part of it, not a call
-        0x00,
-        0xE8, 0x10, 0x00, 0x00, 0x00,  // 21: the last position looked at (size - 11)
-        0xE8, 0x10, 0x00, 0x00, 0x00,  // 26: within the last 10 bytes: stays
+        0xE8, 0x00, 0xE8, 0x10, 0x00,  // 15: stays; the E8 at 17 is part of it, not a call to 0x10
+        0x00, 0x00,
+        0xE8, 0x10, 0x00, 0x00, 0x00,  // 22: the last position looked at (size - 11)
+        0xE8, 0x10, 0x00, 0x00, 0x00,  // 27: within the last 10 bytes: stays
         0x90,
     };
     std::vector<std::uint8_t> expected = frame;
-    const std::uint8_t first[] = {0x10, 0x10}, second[] = {0xF5, 0x0F, 0x00, 0x00}, last[] = {0x25, 0x10};
+    const std::uint8_t first[] = {0x10, 0x10}, second[] = {0xF5, 0x0F, 0x00, 0x00}, last[] = {0x26, 0x10};
     std::copy(first, first + 2, expected.begin() + 1);
     std::copy(second, second + 4, expected.begin() + 6);
-    std::copy(last, last + 2, expected.begin() + 22);
+    std::copy(last, last + 2, expected.begin() + 23);
     EXPECT_EQ(expected, Translated(frame, 0x1000, 0x100000));
     // Frames of 10 bytes or fewer, and frames from 1 GiB on, stay.
     const std::vector<std::uint8_t> short10(frame.begin(), frame.begin() + 10);
