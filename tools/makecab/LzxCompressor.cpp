@@ -8,7 +8,10 @@ LzxSettings SettingsFor(int windowBits, std::uint64_t folderSize)
 {
     LzxSettings settings;
     settings.windowBits = windowBits;
-    settings.e8 = folderSize <= 0x40000000u;
+    // Calls reach targets inside the folder; a larger size would only turn
+    // more data that merely follows an E8 byte into positions.
+    settings.e8 = folderSize > 10 && folderSize <= 0x40000000u;
+    settings.translationSize = static_cast<std::int32_t>(folderSize);
     return settings;
 }
 
@@ -41,7 +44,7 @@ void LzxCompressor::TranslateFrames(bool finishing)
         const std::uint32_t size = end - translated_ < kFrameSize ? static_cast<std::uint32_t>(end - translated_) : kFrameSize;
         if (settings_.e8)
             TranslateE8Frame(buffer_.data() + (translated_ - base_), size, static_cast<std::uint32_t>(translated_),
-                             kLzxTranslationSize);
+                             settings_.translationSize);
         translated_ += size;
     }
 }

@@ -20,7 +20,7 @@ public:
     void Finish() override;
 
     // Frames per group: the frames parsed and cut into blocks together.
-    static constexpr std::uint32_t kGroupFrames = 4;
+    static constexpr std::uint32_t kGroupFrames = 2;
 
 private:
     void TranslateFrames(bool finishing);

@@ -5,11 +5,6 @@
 #pragma once
 #include <cstdint>
 
-// The translation size the writer puts in the header: call targets below it
-// are translated. The writer translates folders of up to 1 GiB only (see
-// LzxCompressor.h), so every target inside the folder is below it.
-constexpr std::int32_t kLzxTranslationSize = 0x40000000;
-
 // Translates one frame in place. frameOffset is the frame's position in the
 // folder. Frames from 1 GB on (the 32,769th and later) and frames of 10
 // bytes or fewer stay as they are; the last 10 bytes of a frame are never

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "E8Filter.h"
 #include "Parser.h"
 
 namespace {
@@ -20,8 +19,8 @@ LzxEncoder::LzxEncoder(const LzxSettings& settings, FrameSink& sink)
     // The stream's header, read once before the first block.
     bits_.Bits(settings_.e8 ? 1 : 0, 1);
     if (settings_.e8) {
-        bits_.Bits(static_cast<std::uint32_t>(kLzxTranslationSize) >> 16, 16);
-        bits_.Bits(static_cast<std::uint32_t>(kLzxTranslationSize) & 0xFFFF, 16);
+        bits_.Bits(static_cast<std::uint32_t>(settings_.translationSize) >> 16, 16);
+        bits_.Bits(static_cast<std::uint32_t>(settings_.translationSize) & 0xFFFF, 16);
     }
 }
 
@@ -63,12 +62,41 @@ void LzxEncoder::FindMatches(const std::uint8_t* data, std::uint32_t size, std::
     }
 }
 
+// Each pass is priced by the one before; the first by the last group's
+// codes (a greedy parse's at the folder's start).
 void LzxEncoder::Parse(const std::uint8_t* data, std::uint32_t size)
 {
-    group_.items.clear();
     const ParseInput input{data, size, static_cast<std::uint32_t>(position_), &cache_};
-    LzxRepeats reps = reps_;
-    ParseGreedy(input, reps, group_.items);
+    if (!havePrices_) {
+        LzxRepeats reps = reps_;
+        group_.items.clear();
+        ParseGreedy(input, reps, group_.items);
+        PricesFromItems(prices_);
+        havePrices_ = true;
+    }
+    for (int pass = 0; pass < settings_.passes; ++pass) {
+        if (pass > 0)
+            PricesFromItems(prices_);
+        LzxRepeats reps = reps_;
+        group_.items.clear();
+        parser_.Parse(input, prices_, settings_.niceLength, reps, group_.items);
+    }
+    PricesFromItems(prices_);
+}
+
+// Prices from the codes the current items would get, footers priced as in
+// the cheaper block type.
+void LzxEncoder::PricesFromItems(LzxPrices& prices) const
+{
+    LzxFrequencies frequencies;
+    TallyItems(group_.items.data(), group_.items.data() + group_.items.size(), frequencies);
+    LzxCodes codes;
+    BuildCodes(frequencies, mainSymbols_, codes);
+    const LzxItem* begin = group_.items.data();
+    const LzxItem* end = begin + group_.items.size();
+    const bool aligned = ItemsCost(begin, end, codes, LzxBlockType::Aligned) + 3 * kLzxAlignedSymbols <
+                         ItemsCost(begin, end, codes, LzxBlockType::Verbatim);
+    PricesFromCodes(codes, aligned, prices);
 }
 
 // Where each frame's items start, and the repeated offsets at each frame's

@@ -12,12 +12,15 @@
 #include "LzxCodes.h"
 #include "MatchCache.h"
 #include "MatchFinder.h"
+#include "OptimalParser.h"
 
 struct LzxSettings {
     int windowBits = 21;
     bool e8 = true;                // the x86 CALL translation, announced in the stream's header
+    std::int32_t translationSize = 0;  // its size: displacements to targets below it are translated
     std::uint32_t niceLength = 64; // a match this long is taken without looking further
     int maxDepth = 32;             // match finder: tree nodes per position
+    int passes = 2;                // parses per group, each priced by the one before
 };
 
 class LzxEncoder {
@@ -34,6 +37,7 @@ public:
 private:
     void FindMatches(const std::uint8_t* data, std::uint32_t size, std::uint32_t lookahead);
     void Parse(const std::uint8_t* data, std::uint32_t size);
+    void PricesFromItems(LzxPrices& prices) const;
     void SplitFrames(std::uint32_t size);
     void WriteBlocks(const std::uint8_t* data);
     void WriteCompressed(const PlannedBlock& block);
@@ -46,6 +50,9 @@ private:
     int mainSymbols_;
     MatchFinder finder_;
     MatchCache cache_;
+    OptimalParser parser_;
+    LzxPrices prices_;                   // the last group's, to start the next
+    bool havePrices_ = false;
     ParsedGroup group_;
     std::vector<LzxRepeats> frameReps_;  // per frame of the group, R0-R2 before it; one more after
     LzxRepeats reps_;                    // at the group's start

@@ -10,15 +10,8 @@ namespace {
 // slot is always farther away than any match may reach.
 std::uint32_t Bias(std::uint32_t mask) { return mask + 1; }
 
-std::uint32_t Load32(const std::uint8_t* p)
-{
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // Length of the common prefix of a and b, from start up to limit.
-std::uint32_t Extend(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t start, std::uint32_t limit)
+inline __attribute__((always_inline)) std::uint32_t Extend(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t start, std::uint32_t limit)
 {
     std::uint32_t len = start;
     while (len + 8 <= limit) {
@@ -83,15 +76,16 @@ int MatchFinder::ShortMatches(const std::uint8_t* cur, std::uint32_t node, std::
 
 // Enters node at the root of its hash's tree, splitting the old tree into the
 // new root's smaller and larger subtrees on the way down, and collects the
-// longer matches met on the way.
+// longer matches met on the way. A node's pair holds its smaller subtree,
+// then its larger.
 void MatchFinder::WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, Search& search)
 {
-    std::uint32_t& head = head4_[(Load32(cur) * 0x9E3779B1u) >> hashShift_];
+    std::uint32_t& head = head4_[Hash4(cur)];
     std::uint32_t candidate = head;
     head = node;
     std::uint32_t* smaller = &tree_[2 * (node & mask_)];
     std::uint32_t* larger = smaller + 1;
-    std::uint32_t smallerLen = 0, largerLen = 0;
+    std::uint32_t smallerLen = 0, largerLen = 0;  // bytes every node on each side shares with cur
     for (int depth = maxDepth_;; --depth) {
         const std::uint32_t distance = node - candidate;
         if (depth == 0 || distance > maxDistance_) {
@@ -100,7 +94,9 @@ void MatchFinder::WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uin
         }
         std::uint32_t* pair = &tree_[2 * (candidate & mask_)];
         const std::uint8_t* match = cur - distance;
-        const std::uint32_t len = Extend(cur, match, smallerLen < largerLen ? smallerLen : largerLen, limit);
+        std::uint32_t len = smallerLen < largerLen ? smallerLen : largerLen;
+        if (match[len] == cur[len])
+            len = Extend(cur, match, len + 1, limit);
         if (search.out && len > search.best) {
             search.out[search.count++] = {len, distance};
             search.best = len;
@@ -124,11 +120,27 @@ void MatchFinder::WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uin
     }
 }
 
+// Starts the loads the next steps wait for: the tree root's node and bytes,
+// and the next position's root.
+void MatchFinder::Prefetch(const std::uint8_t* cur, std::uint32_t node, std::uint32_t avail) const
+{
+    if (avail < 4)
+        return;
+    const std::uint32_t root = head4_[Hash4(cur)];
+    if (node - root <= maxDistance_) {
+        __builtin_prefetch(&tree_[2 * (root & mask_)]);
+        __builtin_prefetch(cur - (node - root));
+    }
+    if (avail >= 5)
+        __builtin_prefetch(&head4_[Hash4(cur + 1)]);
+}
+
 int MatchFinder::Find(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t avail, LzxMatch* out)
 {
     const std::uint32_t node = pos + Bias(mask_);
     if (avail < 2)
         return 0;
+    Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
     Search search{out, ShortMatches(cur, node, limit, out), 1};
     if (search.count > 0)
@@ -149,6 +161,7 @@ void MatchFinder::Skip(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t
     const std::uint32_t node = pos + Bias(mask_);
     if (avail < 2)
         return;
+    Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
     ShortMatches(cur, node, limit, nullptr);
     Search search{nullptr, 0, 0};

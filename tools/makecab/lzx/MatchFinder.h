@@ -32,6 +32,13 @@ public:
 
 private:
     struct Search;
+    std::uint32_t Hash4(const std::uint8_t* cur) const
+    {
+        std::uint32_t v;
+        __builtin_memcpy(&v, cur, 4);
+        return (v * 0x9E3779B1u) >> hashShift_;
+    }
+    void Prefetch(const std::uint8_t* cur, std::uint32_t node, std::uint32_t avail) const;
     int ShortMatches(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, LzxMatch* out);
     void WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, Search& search);
 

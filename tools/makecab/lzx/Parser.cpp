@@ -1,5 +1,7 @@
 #include "Parser.h"
 
+#include <cstring>
+
 namespace {
 
 // Short matches far away cost more than the literals they replace.
@@ -13,11 +15,21 @@ bool WorthMatching(const LzxMatch& match)
 
 std::uint32_t RepeatLength(const ParseInput& input, std::uint32_t i, std::uint32_t distance, std::uint32_t room)
 {
-    if (distance > input.history + i)
+    if (distance > input.history + i || room < kLzxMinMatch)
         return 0;
     const std::uint8_t* cur = input.data + i;
     const std::uint8_t* match = cur - distance;
-    std::uint32_t len = 0;
+    if (cur[0] != match[0] || cur[1] != match[1])
+        return 0;
+    std::uint32_t len = 2;
+    while (len + 8 <= room) {
+        std::uint64_t a, b;
+        std::memcpy(&a, cur + len, 8);
+        std::memcpy(&b, match + len, 8);
+        if (a != b)
+            return len + static_cast<std::uint32_t>(__builtin_ctzll(a ^ b) >> 3);
+        len += 8;
+    }
     while (len < room && cur[len] == match[len])
         ++len;
     return len;

@@ -1,0 +1,109 @@
+#include "OptimalParser.h"
+
+namespace {
+
+constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
+// Of a match's lengths that need the length tree, only the longest few are
+// offered: the lengths between cost about the same, and ending a match a
+// little early is what lets the next one start well.
+constexpr std::uint32_t kLongLengthsOffered = 4;
+
+}  // namespace
+
+// The arrival at from + item.length through item, if it is the cheapest yet.
+void OptimalParser::Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost)
+{
+    Arrival& to = arrivals_[from + item.length];
+    if (cost >= to.cost)
+        return;
+    to.cost = cost;
+    to.length = item.length;
+    to.value = item.value;
+    to.reps = arrivals_[from].reps;
+    ApplyItem(to.reps, item);
+}
+
+// Lengths [from, to] of one match at i; base is the cost before the match
+// plus its footer. A match of the nice length goes whole or not at all.
+void OptimalParser::OfferLengths(std::uint32_t i, std::uint32_t from, std::uint32_t to, std::uint32_t value, int slot,
+                                 std::uint32_t base, const LzxPrices& prices)
+{
+    if (to >= niceLength_)
+        from = to;
+    for (std::uint32_t l = from; l <= to; ++l) {
+        if (l > kLzxMinMatch + 7 && l + kLongLengthsOffered < to)
+            l = to - kLongLengthsOffered;
+        Offer(i, {l, value}, base + prices.Slot(slot, l));
+    }
+}
+
+// Every length of each repeated offset's match; returns the longest.
+std::uint32_t OptimalParser::OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room,
+                                          const LzxPrices& prices)
+{
+    std::uint32_t longest = 0;
+    const std::uint32_t base = arrivals_[i].cost;
+    for (std::uint32_t r = 0; r < kLzxRepeats; ++r) {
+        const std::uint32_t distance = arrivals_[i].reps.r[r];
+        if (r > 0 && (distance == arrivals_[i].reps.r[0] || (r == 2 && distance == arrivals_[i].reps.r[1])))
+            continue;  // the same match, dearer
+        const std::uint32_t len = RepeatLength(input, i, distance, room);
+        OfferLengths(i, kLzxMinMatch, len, r, static_cast<int>(r), base, prices);
+        longest = len > longest ? len : longest;
+    }
+    return longest;
+}
+
+// Every length of each match found at i; returns the longest.
+std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t i, const LzxPrices& prices)
+{
+    const std::uint32_t base = arrivals_[i].cost;
+    const LzxRepeats& reps = arrivals_[i].reps;
+    std::uint32_t from = kLzxMinMatch;
+    std::uint32_t longest = 0;
+    for (const LzxMatch* match = input.matches->Begin(i); match != input.matches->End(i); ++match) {
+        longest = match->length;
+        if (match->distance == reps.r[0] || match->distance == reps.r[1] || match->distance == reps.r[2]) {
+            from = match->length + 1;  // offered as a repeated offset
+            continue;
+        }
+        const std::uint32_t value = match->distance + 2;
+        const int slot = LzxSlotOf(value);
+        OfferLengths(i, from, match->length, value, slot, base + prices.Footer(slot, value), prices);
+        from = match->length + 1;
+    }
+    return longest;
+}
+
+void OptimalParser::Trace(std::uint32_t size, std::vector<LzxItem>& items)
+{
+    reversed_.clear();
+    for (std::uint32_t at = size; at > 0; at -= arrivals_[at].length)
+        reversed_.push_back({arrivals_[at].length, arrivals_[at].value});
+    items.insert(items.end(), reversed_.rbegin(), reversed_.rend());
+}
+
+void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std::uint32_t niceLength,
+                          LzxRepeats& reps, std::vector<LzxItem>& items)
+{
+    niceLength_ = niceLength;
+    arrivals_.assign(input.size + 1, Arrival{kUnreached, 0, 0, {}});
+    arrivals_[0].cost = 0;
+    arrivals_[0].reps = reps;
+    std::uint32_t skipUntil = 0;
+    for (std::uint32_t i = 0; i < input.size; ++i) {
+        if (i < skipUntil)
+            continue;
+        Offer(i, {1, input.data[i]}, arrivals_[i].cost + prices.main[input.data[i]]);
+        const std::uint32_t room = MatchRoom(i, input.size);
+        if (room < kLzxMinMatch)
+            continue;
+        const std::uint32_t repeat = OfferRepeats(input, i, room, prices);
+        const std::uint32_t match = OfferMatches(input, i, prices);
+        const std::uint32_t longest = repeat > match ? repeat : match;
+        if (longest >= niceLength)
+            skipUntil = i + longest;
+    }
+    Trace(input.size, items);
+    reps = arrivals_[input.size].reps;
+}

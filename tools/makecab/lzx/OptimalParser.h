@@ -1,0 +1,40 @@
+// The near-optimal parse: the cheapest path through the group under given
+// prices, found forward. Every position keeps its cheapest arrival and the
+// repeated offsets that arrival leaves, and offers from there a literal,
+// every length of each repeated offset's match, and every length of each
+// match the finder saw. A match of the nice length or longer is taken
+// without looking at the positions it covers.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "LzxItems.h"
+#include "LzxPrices.h"
+#include "Parser.h"
+
+class OptimalParser {
+public:
+    // Appends the parse of input to items; reps go from the group's start to
+    // its end.
+    void Parse(const ParseInput& input, const LzxPrices& prices, std::uint32_t niceLength, LzxRepeats& reps,
+               std::vector<LzxItem>& items);
+
+private:
+    struct Arrival {
+        std::uint32_t cost;
+        std::uint32_t length;  // of the item that arrives here; 0 at the start
+        std::uint32_t value;
+        LzxRepeats reps;       // after that item
+    };
+
+    void Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost);
+    void OfferLengths(std::uint32_t i, std::uint32_t from, std::uint32_t to, std::uint32_t value, int slot,
+                      std::uint32_t base, const LzxPrices& prices);
+    std::uint32_t OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room, const LzxPrices& prices);
+    std::uint32_t OfferMatches(const ParseInput& input, std::uint32_t i, const LzxPrices& prices);
+    void Trace(std::uint32_t size, std::vector<LzxItem>& items);
+
+    std::vector<Arrival> arrivals_;
+    std::uint32_t niceLength_ = 0;
+    std::vector<LzxItem> reversed_;
+};
