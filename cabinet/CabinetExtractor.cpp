@@ -1,5 +1,5 @@
-// Drives the platform's cabinet library through its FDI interface. The
-// library is loaded for every extraction and released when its context is
+// Drives the platform's cabinet library (or one the caller names by its path)
+// through its FDI interface. The library is loaded for every extraction and released when its context is
 // destroyed; the file callbacks pass straight through to the C runtime.
 #include "CabinetExtractor.h"
 

@@ -1,5 +1,6 @@
 // Extracts every file of a cabinet into a folder through the platform's
-// cabinet library (FDI), loaded by name for every extraction.
+// cabinet library (FDI), loaded by name for every extraction, or through
+// another library with the same interface that the caller names.
 #pragma once
 
 // cabinetPath: a bare name (current folder) or a path with backslashes.
