@@ -10,17 +10,24 @@ constexpr std::uint32_t kLongLengthsOffered = 4;
 
 }  // namespace
 
-// The arrival at from + item.length through item, if it is the cheapest yet.
-void OptimalParser::Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost)
+// The arrival at from + length through the item, if it is the cheapest yet.
+// Its repeated offsets are worked out once the position is reached (Settle).
+inline void OptimalParser::Offer(std::uint32_t from, std::uint32_t length, std::uint32_t value, std::uint32_t cost)
 {
-    Arrival& to = arrivals_[from + item.length];
-    if (cost >= to.cost)
-        return;
-    to.cost = cost;
-    to.length = item.length;
-    to.value = item.value;
-    to.reps = arrivals_[from].reps;
-    ApplyItem(to.reps, item);
+    Arrival& to = arrivals_[from + length];
+    if (cost < to.cost) {
+        to.cost = cost;
+        to.length = length;
+        to.value = value;
+    }
+}
+
+// The repeated offsets at i, from its cheapest arrival (all of them are in).
+void OptimalParser::Settle(std::uint32_t i)
+{
+    Arrival& at = arrivals_[i];
+    at.reps = arrivals_[i - at.length].reps;
+    ApplyItem(at.reps, {at.length, at.value});
 }
 
 // Lengths [from, to] of one match at i; base is the cost before the match
@@ -30,10 +37,14 @@ void OptimalParser::OfferLengths(std::uint32_t i, std::uint32_t from, std::uint3
 {
     if (to >= niceLength_)
         from = to;
-    for (std::uint32_t l = from; l <= to; ++l) {
+    const std::uint32_t* headers = prices.main + kLzxChars + slot * kLzxLengthHeaders;
+    for (std::uint32_t l = from; l <= to && l < kLzxMinMatch + 7; ++l)
+        Offer(i, l, value, base + headers[l - kLzxMinMatch]);
+    const std::uint32_t longBase = base + headers[7];
+    for (std::uint32_t l = from > kLzxMinMatch + 7 ? from : kLzxMinMatch + 7; l <= to; ++l) {
         if (l > kLzxMinMatch + 7 && l + kLongLengthsOffered < to)
             l = to - kLongLengthsOffered;
-        Offer(i, {l, value}, base + prices.Slot(slot, l));
+        Offer(i, l, value, longBase + prices.length[l - kLzxMinMatch - 7]);
     }
 }
 
@@ -94,7 +105,9 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
     for (std::uint32_t i = 0; i < input.size; ++i) {
         if (i < skipUntil)
             continue;
-        Offer(i, {1, input.data[i]}, arrivals_[i].cost + prices.main[input.data[i]]);
+        if (i > 0)
+            Settle(i);
+        Offer(i, 1, input.data[i], arrivals_[i].cost + prices.main[input.data[i]]);
         const std::uint32_t room = MatchRoom(i, input.size);
         if (room < kLzxMinMatch)
             continue;
@@ -104,6 +117,7 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
         if (longest >= niceLength)
             skipUntil = i + longest;
     }
+    Settle(input.size);
     Trace(input.size, items);
     reps = arrivals_[input.size].reps;
 }

@@ -24,10 +24,11 @@ private:
         std::uint32_t cost;
         std::uint32_t length;  // of the item that arrives here; 0 at the start
         std::uint32_t value;
-        LzxRepeats reps;       // after that item
+        LzxRepeats reps;       // after that item, once the position is reached
     };
 
-    void Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost);
+    void Offer(std::uint32_t from, std::uint32_t length, std::uint32_t value, std::uint32_t cost);
+    void Settle(std::uint32_t i);
     void OfferLengths(std::uint32_t i, std::uint32_t from, std::uint32_t to, std::uint32_t value, int slot,
                       std::uint32_t base, const LzxPrices& prices);
     std::uint32_t OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room, const LzxPrices& prices);
