@@ -1,7 +1,6 @@
 #include "MatchFinder.h"
 
 #include <cstring>
-#include <cstdlib>
 
 #include "LzxFormat.h"
 
@@ -35,7 +34,6 @@ struct MatchFinder::Search {
     LzxMatch* out;  // null: only enter the position
     int count;
     std::uint32_t best;
-    int depth;      // tree nodes to visit at most
 };
 
 MatchFinder::MatchFinder(int windowBits, std::uint32_t niceLength, int maxDepth)
@@ -78,7 +76,7 @@ void MatchFinder::WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uin
     std::uint32_t* smaller = &tree_[2 * (node & mask_)];
     std::uint32_t* larger = smaller + 1;
     std::uint32_t smallerLen = 0, largerLen = 0;  // bytes every node on each side shares with cur
-    for (int depth = search.depth;; --depth) {
+    for (int depth = maxDepth_;; --depth) {
         const std::uint32_t distance = node - candidate;
         if (depth == 0 || distance > maxDistance_) {
             *smaller = *larger = 0;
@@ -134,7 +132,7 @@ int MatchFinder::Find(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t 
         return 0;
     Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
-    Search search{out, ShortMatch(cur, node, limit, out), 1, maxDepth_};
+    Search search{out, ShortMatch(cur, node, limit, out), 1};
     if (search.count > 0)
         search.best = out[search.count - 1].length;
     if (avail >= 4)
@@ -156,8 +154,7 @@ void MatchFinder::Skip(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t
     Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
     ShortMatch(cur, node, limit, nullptr);
-    static const int skipDepth = getenv("LZX_SKIPDEPTH") ? atoi(getenv("LZX_SKIPDEPTH")) : 1000;
-    Search search{nullptr, 0, 0, skipDepth < maxDepth_ ? skipDepth : maxDepth_};
+    Search search{nullptr, 0, 0};
     if (avail >= 4)
         WalkTree(cur, node, limit, search);
 }
