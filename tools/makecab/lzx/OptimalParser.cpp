@@ -19,6 +19,7 @@ inline void OptimalParser::Offer(std::uint32_t from, std::uint32_t length, std::
         to.cost = cost;
         to.length = length;
         to.value = value;
+        to.head = 0;
     }
 }
 
@@ -27,7 +28,7 @@ void OptimalParser::Settle(std::uint32_t i)
 {
     Arrival& at = arrivals_[i];
     at.reps = arrivals_[i - at.length].reps;
-    ApplyItem(at.reps, {at.length, at.value});
+    ApplyItem(at.reps, {at.head ? at.head : at.length, at.value});  // a literal and R0 change nothing
 }
 
 // Lengths [from, to] of one match at i; base is the cost before the match
@@ -60,6 +61,8 @@ std::uint32_t OptimalParser::OfferRepeats(const ParseInput& input, std::uint32_t
             continue;  // the same match, dearer
         const std::uint32_t len = RepeatLength(input, i, distance, room);
         OfferLengths(i, kLzxMinMatch, len, r, static_cast<int>(r), base, prices);
+        if (len >= kLzxMinMatch)
+            OfferFollower(input, i, len, r, distance, base + prices.Slot(static_cast<int>(r), len), prices);
         longest = len > longest ? len : longest;
     }
     return longest;
@@ -80,17 +83,50 @@ std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t
         }
         const std::uint32_t value = match->distance + 2;
         const int slot = LzxSlotOf(value);
-        OfferLengths(i, from, match->length, value, slot, base + prices.Footer(slot, value), prices);
+        const std::uint32_t footer = base + prices.Footer(slot, value);
+        OfferLengths(i, from, match->length, value, slot, footer, prices);
+        OfferFollower(input, i, match->length, value, match->distance, footer + prices.Slot(slot, match->length),
+                      prices);
         from = match->length + 1;
     }
     return longest;
 }
 
-void OptimalParser::Trace(std::uint32_t size, std::vector<LzxItem>& items)
+// After a match of length at i (cost so far: cost), a literal and then the
+// same distance again (now R0): a way past a single changed byte.
+void OptimalParser::OfferFollower(const ParseInput& input, std::uint32_t i, std::uint32_t length, std::uint32_t value,
+                                  std::uint32_t distance, std::uint32_t cost, const LzxPrices& prices)
+{
+    const std::uint32_t literal = i + length;
+    if (literal + 1 + kLzxMinMatch > input.size)
+        return;
+    const std::uint32_t again = RepeatLength(input, literal + 1, distance, MatchRoom(literal + 1, input.size));
+    if (again < kLzxMinMatch)
+        return;
+    const std::uint32_t total = cost + prices.main[input.data[literal]] + prices.Slot(0, again);
+    Arrival& to = arrivals_[literal + 1 + again];
+    if (total < to.cost) {
+        to.cost = total;
+        to.length = length + 1 + again;
+        to.value = value;
+        to.head = length;
+    }
+}
+
+void OptimalParser::Trace(const ParseInput& input, std::vector<LzxItem>& items)
 {
     reversed_.clear();
-    for (std::uint32_t at = size; at > 0; at -= arrivals_[at].length)
-        reversed_.push_back({arrivals_[at].length, arrivals_[at].value});
+    for (std::uint32_t at = input.size; at > 0; at -= arrivals_[at].length) {
+        const Arrival& arrival = arrivals_[at];
+        if (arrival.head == 0) {
+            reversed_.push_back({arrival.length, arrival.value});
+            continue;
+        }
+        const std::uint32_t start = at - arrival.length;
+        reversed_.push_back({arrival.length - arrival.head - 1, 0});
+        reversed_.push_back({1, input.data[start + arrival.head]});
+        reversed_.push_back({arrival.head, arrival.value});
+    }
     items.insert(items.end(), reversed_.rbegin(), reversed_.rend());
 }
 
@@ -98,7 +134,7 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
                           LzxRepeats& reps, std::vector<LzxItem>& items)
 {
     niceLength_ = niceLength;
-    arrivals_.assign(input.size + 1, Arrival{kUnreached, 0, 0, {}});
+    arrivals_.assign(input.size + 1, Arrival{kUnreached, 0, 0, 0, {}});
     arrivals_[0].cost = 0;
     arrivals_[0].reps = reps;
     std::uint32_t skipUntil = 0;
@@ -118,6 +154,6 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
             skipUntil = i + longest;
     }
     Settle(input.size);
-    Trace(input.size, items);
+    Trace(input, items);
     reps = arrivals_[input.size].reps;
 }
