@@ -35,7 +35,7 @@ bool ReadLayout(const std::vector<std::uint8_t>& cabinet, CabinetLayout& layout,
             error = "CFDATA " + std::to_string(i) + " runs past the end";
             return false;
         }
-        layout.frames.push_back({Get16(cabinet, at + 4), Get16(cabinet, at + 6)});
+        layout.frames.push_back({static_cast<std::uint32_t>(at + 8), Get16(cabinet, at + 4), Get16(cabinet, at + 6)});
         at += 8 + Get16(cabinet, at + 4);
     }
     if (at != cabinet.size()) {

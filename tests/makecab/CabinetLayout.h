@@ -6,6 +6,7 @@
 #include <vector>
 
 struct LayoutFrame {
+    std::uint32_t offset;  // of its data in the cabinet
     std::uint32_t compressed;
     std::uint32_t uncompressed;
 };

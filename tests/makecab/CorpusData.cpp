@@ -69,6 +69,21 @@ Bytes CodeLike(std::size_t size, std::uint32_t seed)
     return data;
 }
 
+Bytes AlignedRecords(std::size_t size, std::uint32_t seed)
+{
+    const Bytes pool = RandomBytes(64 * 16, seed);
+    std::mt19937 random(seed + 1);
+    Bytes data;
+    data.reserve(size + 16);
+    for (std::uint32_t record = 0; data.size() < size; ++record) {
+        const std::size_t from = 16 * (random() % 64);
+        data.push_back(static_cast<std::uint8_t>(record * 7));
+        data.insert(data.end(), pool.begin() + from + 1, pool.begin() + from + 16);
+    }
+    data.resize(size);
+    return data;
+}
+
 Bytes Runs(std::size_t size)
 {
     Bytes data;

@@ -13,6 +13,10 @@ Bytes TextLike(std::size_t size, std::uint32_t seed);
 // Something like 32-bit x86 code: CALLs (E8 and a displacement) to a few
 // hundred functions, among other instructions and some tables.
 Bytes CodeLike(std::size_t size, std::uint32_t seed);
+// 16-byte records drawn from a small pool, each with its own first byte:
+// matches at distances that are multiples of 16, which the aligned-offset
+// tree codes best.
+Bytes AlignedRecords(std::size_t size, std::uint32_t seed);
 // Long runs of one byte and of short patterns.
 Bytes Runs(std::size_t size);
 // Text with a random piece of 400 bytes placed so that it recurs exactly

@@ -2,7 +2,9 @@
 // back byte for byte through three independent readers (libmspack, and the
 // cabextract and gcab programs; gcab decodes each CFDATA on its own, as the
 // platform's decompressor does), in a cabinet laid out as the format and
-// the platform's decompressor want it.
+// the platform's decompressor want it. The LZX cases also go through the
+// tests' strict reader, which says whether each case reached the edge of
+// the format it is there for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "CabinetLayout.h"
 #include "CorpusData.h"
+#include "LzxReader.h"
 #include "MakeCabRun.h"
 #include "MspackReader.h"
 
@@ -20,10 +23,19 @@ struct CorpusFile {
     Bytes data;
 };
 
+// What the LZX stream of a case must have used.
+struct LzxEdges {
+    std::uint32_t longestMatch = 0;      // 0: any
+    std::uint32_t farthestDistance = 0;  // 0: any
+    bool uncompressedBlock = false;
+    bool alignedBlock = false;
+};
+
 struct CorpusCase {
     std::string title;
     std::string compression;  // the --compression value; "" for the default
     std::vector<CorpusFile> files;
+    LzxEdges edges = {};
 };
 
 std::vector<CorpusCase> Corpus()
@@ -37,20 +49,23 @@ std::vector<CorpusCase> Corpus()
         {"EndsOneByteIntoAFrame", "", {{"over.txt", TextLike(frame + 1, 3)}}},
         {"FilesAcrossFrames", "", {{"a.txt", TextLike(frame - 5, 4)}, {"b.bin", {}}, {"c.bin", CodeLike(2 * frame + 7, 5)},
                                    {"d.txt", {'d'}}}},
-        {"Incompressible", "", {{"random.bin", RandomBytes(3 * frame + 1, 6)}}},
+        {"Incompressible", "", {{"random.bin", RandomBytes(3 * frame + 1, 6)}}, {0, 0, true, false}},
         {"IncompressibleBetweenText", "", {{"text1.txt", TextLike(2 * frame + 100, 7)},
                                            {"random.bin", RandomBytes(2 * frame, 8)},
-                                           {"text2.txt", TextLike(frame, 9)}}},
-        {"StoredFrameBetweenMatches", "", {{"stored.bin", StoredFrameBetweenMatches(22)}}},
+                                           {"text2.txt", TextLike(frame, 9)}}, {0, 0, true, false}},
+        {"StoredFrameBetweenMatches", "", {{"stored.bin", StoredFrameBetweenMatches(22)}}, {0, 0, true, false}},
+        {"AlignedOffsets", "", {{"records.bin", AlignedRecords(200000, 23)}}, {0, 0, false, true}},
         {"LongRuns", "", {{"runs.bin", Runs(600000)}}},
         {"LongestMatches", "", {{"repeats.bin", [] {
                                      Bytes piece = RandomBytes(700, 10), data;
                                      for (int i = 0; i < 200; ++i)
                                          data.insert(data.end(), piece.begin(), piece.end());
                                      return data;
-                                 }()}}},
-        {"GreatestDistanceOf32KWindow", "lzx:15", {{"far.txt", PieceAtDistance((1u << 15) - 3, 11)}}},
-        {"GreatestDistanceOf2MWindow", "lzx:21", {{"far.txt", PieceAtDistance((1u << 21) - 3, 12)}}},
+                                 }()}}, {257, 0, false, false}},
+        {"GreatestDistanceOf32KWindow", "lzx:15", {{"far.txt", PieceAtDistance((1u << 15) - 3, 11)}},
+         {0, (1u << 15) - 3, false, false}},
+        {"GreatestDistanceOf2MWindow", "lzx:21", {{"far.txt", PieceAtDistance((1u << 21) - 3, 12)}},
+         {0, (1u << 21) - 3, false, false}},
         {"E8AtFrameEndsAndInTheLast10Bytes", "", {{"calls.bin", E8AtEdges(4 * frame + 5000, 13)}}},
         {"LongestName", "", {{std::string(255, 'n'), TextLike(100, 14)}}},
         {"StoredMixed", "none", {{"a.txt", TextLike(frame + 3, 15)}, {"b.bin", RandomBytes(1000, 16)}, {"c", {}}}},
@@ -106,6 +121,35 @@ void ExpectLayout(const Bytes& cabinet, const CorpusCase& c)
         EXPECT_EQ(expected, layout.frames[i].uncompressed) << "frame " << i;
         EXPECT_LE(layout.frames[i].compressed, 32768u + 6144u) << "frame " << i;
     }
+}
+
+// The strict reader decodes the folder to the files' data and finds the
+// edges the case is there for.
+void ExpectStrictLzxRead(const Bytes& cabinet, const CorpusCase& c)
+{
+    CabinetLayout layout;
+    std::string error;
+    ASSERT_TRUE(ReadLayout(cabinet, layout, error)) << error;
+    std::vector<LzxFrameData> frames;
+    for (const LayoutFrame& frame : layout.frames)
+        frames.push_back({Bytes(cabinet.begin() + frame.offset, cabinet.begin() + frame.offset + frame.compressed),
+                          frame.uncompressed});
+    Bytes folder, expected;
+    for (const CorpusFile& file : c.files)
+        expected.insert(expected.end(), file.data.begin(), file.data.end());
+    LzxStreamFacts facts;
+    ASSERT_TRUE(ReadLzxFolder(frames, layout.compressionType >> 8, folder, facts, error)) << error;
+    EXPECT_EQ("", FirstDifference(expected, folder));
+    EXPECT_EQ(expected.size() > 10, facts.e8);
+    EXPECT_EQ(facts.e8 ? expected.size() : 0, facts.translationSize);
+    if (c.edges.longestMatch) {
+        EXPECT_EQ(c.edges.longestMatch, facts.longestMatch);
+    }
+    if (c.edges.farthestDistance) {
+        EXPECT_EQ(c.edges.farthestDistance, facts.farthestDistance);
+    }
+    EXPECT_TRUE(!c.edges.uncompressedBlock || facts.blocks[3] > 0) << "no uncompressed block";
+    EXPECT_TRUE(!c.edges.alignedBlock || facts.blocks[2] > 0) << "no aligned-offset block";
 }
 
 void ExpectLibmspackReads(const Bytes& cabinet, const CorpusCase& c)
@@ -166,6 +210,8 @@ TEST_P(CabinetCorpus, ComesBackWholeThroughEveryReader)
     const Bytes cabinet = ReadBytes(folder / "out.cab");
     ExpectLayout(cabinet, c);
     ExpectLibmspackReads(cabinet, c);
+    if ((CompressionType(c.compression) & 0xFF) == 3)
+        ExpectStrictLzxRead(cabinet, c);
     ExpectProgramExtracts("cabextract", {"-q", "-d", folder / "cabextract", folder / "out.cab"}, folder / "cabextract", c);
     ExpectProgramExtracts("gcab", {"-x", "-C", folder / "gcab", folder / "out.cab"}, folder / "gcab", c);
 }

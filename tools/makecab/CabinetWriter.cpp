@@ -11,7 +11,7 @@ namespace {
 // Writes each frame as a CFDATA: its header (checksum, sizes), then the data.
 class FrameWriter : public FrameSink {
 public:
-    explicit FrameWriter(OutputFile& out) : out_(out) {}
+    explicit FrameWriter(CabinetSink& out) : out_(out) {}
     void Frame(const std::uint8_t* data, std::size_t size, std::uint32_t uncompressedSize) override
     {
         if (size > kMaxCompressedFrame)
@@ -23,7 +23,32 @@ public:
     }
 
 private:
-    OutputFile& out_;
+    CabinetSink& out_;
+};
+
+// The output file as the cabinet's sink.
+class FileSink : public CabinetSink {
+public:
+    explicit FileSink(OutputFile& file) : file_(file) {}
+    void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
+    void WriteAt(std::uint64_t offset, const void* data, std::size_t size) override
+    {
+        file_.WriteAt(offset, data, size);
+    }
+    std::uint64_t Size() const override { return file_.Size(); }
+
+private:
+    OutputFile& file_;
+};
+
+// The input files, read one after the other, as the folder's source.
+class FileSource : public FolderSource {
+public:
+    explicit FileSource(const std::vector<PlannedFile>& files) : reader_(files) {}
+    std::size_t Read(std::uint8_t* data, std::size_t size) override { return reader_.Read(data, size); }
+
+private:
+    FolderReader reader_;
 };
 
 std::vector<StoredFile> StoredFiles(const MakeCabOptions& options, const std::vector<PlannedFile>& files)
@@ -37,20 +62,11 @@ std::vector<StoredFile> StoredFiles(const MakeCabOptions& options, const std::ve
     return stored;
 }
 
-std::uint64_t FolderSize(const std::vector<PlannedFile>& files)
+void CompressFolder(FolderSource& source, FolderCompressor& compressor)
 {
-    std::uint64_t size = 0;
-    for (const PlannedFile& file : files)
-        size += file.size;
-    return size;
-}
-
-void CompressFolder(const std::vector<PlannedFile>& files, FolderCompressor& compressor)
-{
-    FolderReader reader(files);
     std::vector<std::uint8_t> chunk(1 << 20);
     for (;;) {
-        const std::size_t got = reader.Read(chunk.data(), chunk.size());
+        const std::size_t got = source.Read(chunk.data(), chunk.size());
         if (got == 0)
             break;
         compressor.Write(chunk.data(), got);
@@ -60,19 +76,28 @@ void CompressFolder(const std::vector<PlannedFile>& files, FolderCompressor& com
 
 }  // namespace
 
-void WriteCabinet(const MakeCabOptions& options, const std::vector<PlannedFile>& files)
+void WriteCabinetTo(const std::vector<StoredFile>& files, const CompressionChoice& choice, FolderSource& source,
+                    CabinetSink& out)
 {
-    const std::vector<StoredFile> stored = StoredFiles(options, files);
-    const std::uint64_t folderSize = FolderSize(files);
+    std::uint64_t folderSize = 0;
+    for (const StoredFile& file : files)
+        folderSize += file.size;
     const auto frames = static_cast<std::uint16_t>((folderSize + kFrameSize - 1) / kFrameSize);
-    OutputFile out(options.output);
-    std::vector<std::uint8_t> prologue = CabinetPrologue(stored, options.compression, 0, frames);
+    std::vector<std::uint8_t> prologue = CabinetPrologue(files, choice, 0, frames);
     out.Write(prologue.data(), prologue.size());
     FrameWriter frameWriter(out);
-    CompressFolder(files, *MakeFolderCompressor(options.compression, folderSize, frameWriter));
+    CompressFolder(source, *MakeFolderCompressor(choice, folderSize, frameWriter));
     if (out.Size() > 0xFFFFFFFFu)
         throw std::runtime_error("the cabinet would be larger than 4 GB");
-    prologue = CabinetPrologue(stored, options.compression, static_cast<std::uint32_t>(out.Size()), frames);
+    prologue = CabinetPrologue(files, choice, static_cast<std::uint32_t>(out.Size()), frames);
     out.WriteAt(0, prologue.data(), prologue.size());
-    out.Commit();
+}
+
+void WriteCabinet(const MakeCabOptions& options, const std::vector<PlannedFile>& files)
+{
+    OutputFile file(options.output);
+    FileSink sink(file);
+    FileSource source(files);
+    WriteCabinetTo(StoredFiles(options, files), options.compression, source, sink);
+    file.Commit();
 }

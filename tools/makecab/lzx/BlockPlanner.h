@@ -1,7 +1,8 @@
-// How a parsed group of frames becomes blocks: one compressed block (the
-// cheaper of verbatim and aligned-offset), one uncompressed block, or one
-// block per frame, each compressed or not; whichever is smallest of those
-// that keep every frame within what a CFDATA may hold.
+// How parsed frames become blocks: one compressed block (the cheaper of
+// verbatim and aligned-offset), one uncompressed block, or one block per
+// frame, each compressed or not; whichever is smallest of those that keep
+// every frame within what a CFDATA may hold. Sizes come from the symbol
+// counts, so plans are cheap to compare.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,29 +11,33 @@
 #include "LzxCodes.h"
 #include "LzxItems.h"
 
+// One frame of a parse.
+struct FrameItems {
+    std::uint32_t firstItem;  // in the group's items
+    std::uint32_t itemCount;
+    std::uint32_t size;       // uncompressed bytes
+    LzxFrequencies frequencies;
+    LzxRepeats repsAfter;     // R0-R2 at the frame's end
+};
+
 struct ParsedGroup {
     std::vector<LzxItem> items;
-    std::vector<std::uint32_t> frameItems;  // per frame its first item; one more at the end
-    std::vector<std::uint32_t> frameSizes;  // uncompressed bytes per frame
+    std::vector<FrameItems> frames;
 };
 
 struct PlannedBlock {
     LzxBlockType type;
     std::uint32_t firstFrame;
     std::uint32_t frames;
-    LzxCodes codes;  // verbatim and aligned blocks
+    std::uint64_t bits;  // header and trees included
+    LzxCodes codes;      // verbatim and aligned blocks
 };
 
-// extraBits: bits the group's first frame carries before the first block
-// (the stream header at the folder's start).
+// frames[0, count) as one compressed block after a block of history's
+// trees; extraBits come before it in its first frame (the stream's header).
+// false when a frame would not fit in a CFDATA.
+bool PlanCompressed(const FrameItems* frames, std::uint32_t count, const LzxTreeHistory& history, int mainSymbols,
+                    std::uint32_t extraBits, PlannedBlock& block);
+
 std::vector<PlannedBlock> PlanBlocks(const ParsedGroup& group, const LzxTreeHistory& history, int mainSymbols,
                                      std::uint32_t extraBits);
-
-// The compressed block of frames [first, first + count) with codes made for
-// them: its type, codes and bits (trees and header included).
-struct CompressedChoice {
-    LzxBlockType type;
-    std::uint64_t bits;
-};
-CompressedChoice ChooseCompressed(const ParsedGroup& group, std::uint32_t first, std::uint32_t count,
-                                  const LzxTreeHistory& history, int mainSymbols, LzxCodes& codes);

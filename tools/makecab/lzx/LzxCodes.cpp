@@ -13,23 +13,17 @@ void BuildCodes(const LzxFrequencies& frequencies, int mainSymbols, LzxCodes& co
     AssignCodes(codes.alignedLengths, kLzxAlignedSymbols, codes.alignedCodes);
 }
 
-std::uint64_t ItemsCost(const LzxItem* begin, const LzxItem* end, const LzxCodes& codes, LzxBlockType type)
+std::uint64_t SymbolsCost(const LzxFrequencies& frequencies, const LzxCodes& codes, LzxBlockType type)
 {
-    std::uint64_t bits = 0;
-    for (const LzxItem* item = begin; item != end; ++item) {
-        if (item->length == 1) {
-            bits += codes.mainLengths[item->value];
-            continue;
-        }
-        const int slot = LzxSlotOf(item->value);
-        bits += codes.mainLengths[LzxMatchSymbol(slot, item->length)];
-        if (item->length - kLzxMinMatch >= 7)
-            bits += codes.lengthLengths[item->length - kLzxMinMatch - 7];
-        const int footer = LzxFooterBits(slot);
-        if (type == LzxBlockType::Aligned && footer >= 3)
-            bits += footer - 3 + codes.alignedLengths[(item->value - LzxSlotBase(slot)) & 7];
-        else
-            bits += footer;
+    std::uint64_t bits = frequencies.footerBits;
+    for (int i = 0; i < codes.mainSymbols; ++i)
+        bits += std::uint64_t(frequencies.main[i]) * codes.mainLengths[i];
+    for (int i = 0; i < kLzxLengthSymbols; ++i)
+        bits += std::uint64_t(frequencies.length[i]) * codes.lengthLengths[i];
+    if (type == LzxBlockType::Aligned) {
+        bits -= 3 * std::uint64_t(frequencies.alignedFooters);
+        for (int i = 0; i < kLzxAlignedSymbols; ++i)
+            bits += std::uint64_t(frequencies.aligned[i]) * codes.alignedLengths[i];
     }
     return bits;
 }

@@ -19,6 +19,6 @@ struct LzxCodes {
 // Complete codes for the frequencies, each within its length limit.
 void BuildCodes(const LzxFrequencies& frequencies, int mainSymbols, LzxCodes& codes);
 
-// Bits of items [begin, end) under codes, in a block of type (verbatim or
-// aligned), trees not counted.
-std::uint64_t ItemsCost(const LzxItem* begin, const LzxItem* end, const LzxCodes& codes, LzxBlockType type);
+// Bits of the items counted in frequencies under codes, in a block of type
+// (verbatim or aligned), trees not counted.
+std::uint64_t SymbolsCost(const LzxFrequencies& frequencies, const LzxCodes& codes, LzxBlockType type);

@@ -22,6 +22,7 @@ LzxEncoder::LzxEncoder(const LzxSettings& settings, FrameSink& sink)
         bits_.Bits(static_cast<std::uint32_t>(settings_.translationSize) >> 16, 16);
         bits_.Bits(static_cast<std::uint32_t>(settings_.translationSize) & 0xFFFF, 16);
     }
+    headerBits_ = static_cast<std::uint32_t>(bits_.PendingBits());
 }
 
 void LzxEncoder::EncodeGroup(const std::uint8_t* data, std::uint32_t size, std::uint32_t lookahead)
@@ -30,7 +31,8 @@ void LzxEncoder::EncodeGroup(const std::uint8_t* data, std::uint32_t size, std::
     Parse(data, size);
     SplitFrames(size);
     WriteBlocks(data);
-    reps_ = frameReps_.back();
+    reps_ = group_.frames.back().repsAfter;
+    parsed_ += size;
 }
 
 void LzxEncoder::FindMatches(const std::uint8_t* data, std::uint32_t size, std::uint32_t lookahead)
@@ -38,7 +40,7 @@ void LzxEncoder::FindMatches(const std::uint8_t* data, std::uint32_t size, std::
     cache_.Reset();
     LzxMatch found[MatchFinder::kMaxMatchesPerPosition];
     std::uint32_t skip = 0;
-    const std::uint32_t start = static_cast<std::uint32_t>(position_);
+    const std::uint32_t start = static_cast<std::uint32_t>(parsed_);
     for (std::uint32_t i = 0; i < size; ++i) {
         const std::uint32_t avail = size - i + lookahead;
         if (skip > 0) {
@@ -66,7 +68,7 @@ void LzxEncoder::FindMatches(const std::uint8_t* data, std::uint32_t size, std::
 // codes (a greedy parse's at the folder's start).
 void LzxEncoder::Parse(const std::uint8_t* data, std::uint32_t size)
 {
-    const ParseInput input{data, size, static_cast<std::uint32_t>(position_), &cache_};
+    const ParseInput input{data, size, static_cast<std::uint32_t>(parsed_), &cache_};
     if (!havePrices_) {
         LzxRepeats reps = reps_;
         group_.items.clear();
@@ -92,60 +94,79 @@ void LzxEncoder::PricesFromItems(LzxPrices& prices) const
     TallyItems(group_.items.data(), group_.items.data() + group_.items.size(), frequencies);
     LzxCodes codes;
     BuildCodes(frequencies, mainSymbols_, codes);
-    const LzxItem* begin = group_.items.data();
-    const LzxItem* end = begin + group_.items.size();
-    const bool aligned = ItemsCost(begin, end, codes, LzxBlockType::Aligned) + 3 * kLzxAlignedSymbols <
-                         ItemsCost(begin, end, codes, LzxBlockType::Verbatim);
+    const bool aligned = SymbolsCost(frequencies, codes, LzxBlockType::Aligned) + 3 * kLzxAlignedSymbols <
+                         SymbolsCost(frequencies, codes, LzxBlockType::Verbatim);
     PricesFromCodes(codes, aligned, prices);
 }
 
-// Where each frame's items start, and the repeated offsets at each frame's
-// start (an uncompressed block stores those at its end).
+// Cuts the group's items into its frames (no item crosses a frame's end).
 void LzxEncoder::SplitFrames(std::uint32_t size)
 {
-    group_.frameItems.assign(1, 0);
-    group_.frameSizes.clear();
-    frameReps_.assign(1, reps_);
+    group_.frames.clear();
     LzxRepeats reps = reps_;
-    std::uint32_t done = 0, frameStart = 0;
+    std::uint32_t done = 0, frameStart = 0, firstItem = 0;
     for (std::uint32_t i = 0; i < group_.items.size(); ++i) {
         ApplyItem(reps, group_.items[i]);
         done += group_.items[i].length;
-        if (done % kLzxFrame == 0 || done == size) {
-            group_.frameItems.push_back(i + 1);
-            group_.frameSizes.push_back(done - frameStart);
-            frameReps_.push_back(reps);
-            frameStart = done;
-        }
+        if (done % kLzxFrame != 0 && done != size)
+            continue;
+        FrameItems frame{firstItem, i + 1 - firstItem, done - frameStart, {}, reps};
+        TallyItems(group_.items.data() + firstItem, group_.items.data() + i + 1, frame.frequencies);
+        group_.frames.push_back(frame);
+        frameStart = done;
+        firstItem = i + 1;
     }
 }
 
+// Plans the group's blocks after the held one's trees; compressed blocks go
+// to the held block, uncompressed ones out at once.
 void LzxEncoder::WriteBlocks(const std::uint8_t* data)
 {
-    const std::uint32_t extraBits = position_ == 0 ? static_cast<std::uint32_t>(bits_.PendingBits()) : 0;
-    const std::vector<PlannedBlock> blocks = PlanBlocks(group_, history_, mainSymbols_, extraBits);
+    LzxTreeHistory trees = history_;
+    if (pending_.Active())
+        AdvanceHistory(trees, pending_.Block().codes);
+    const std::vector<PlannedBlock> blocks = PlanBlocks(group_, trees, mainSymbols_, headerBits_);
     std::uint32_t offset = 0;
     for (const PlannedBlock& block : blocks) {
-        if (block.type == LzxBlockType::Uncompressed)
+        if (block.type == LzxBlockType::Uncompressed) {
+            FlushPending();
             WriteStored(block, data + offset);
-        else
-            WriteCompressed(block);
+        } else {
+            TakeCompressed(block);
+        }
         for (std::uint32_t k = block.firstFrame; k < block.firstFrame + block.frames; ++k)
-            offset += group_.frameSizes[k];
+            offset += group_.frames[k].size;
     }
+    headerBits_ = 0;
 }
 
-void LzxEncoder::WriteCompressed(const PlannedBlock& block)
+void LzxEncoder::TakeCompressed(const PlannedBlock& block)
+{
+    if (pending_.Active() && pending_.Join(group_, block, history_, mainSymbols_))
+        return;
+    FlushPending();
+    pending_.Hold(group_, block, block.firstFrame == 0 ? headerBits_ : 0);
+}
+
+void LzxEncoder::FlushPending()
+{
+    if (!pending_.Active())
+        return;
+    WriteCompressed(pending_.Group(), pending_.Block());
+    pending_.Clear();
+}
+
+void LzxEncoder::WriteCompressed(const ParsedGroup& group, const PlannedBlock& block)
 {
     std::uint32_t bytes = 0;
     for (std::uint32_t k = block.firstFrame; k < block.firstFrame + block.frames; ++k)
-        bytes += group_.frameSizes[k];
+        bytes += group.frames[k].size;
     WriteBlockHeader(bits_, block.type, bytes);
     WriteBlockTrees(bits_, block.codes, block.type, history_);
-    const std::uint32_t end = group_.frameItems[block.firstFrame + block.frames];
-    for (std::uint32_t i = group_.frameItems[block.firstFrame]; i < end; ++i) {
-        WriteItem(bits_, group_.items[i], block.codes, block.type);
-        Advance(group_.items[i].length);
+    const FrameItems& last = group.frames[block.firstFrame + block.frames - 1];
+    for (std::uint32_t i = group.frames[block.firstFrame].firstItem; i < last.firstItem + last.itemCount; ++i) {
+        WriteItem(bits_, group.items[i], block.codes, block.type);
+        Advance(group.items[i].length);
     }
 }
 
@@ -153,10 +174,10 @@ void LzxEncoder::WriteStored(const PlannedBlock& block, const std::uint8_t* data
 {
     std::uint32_t bytes = 0;
     for (std::uint32_t k = block.firstFrame; k < block.firstFrame + block.frames; ++k)
-        bytes += group_.frameSizes[k];
+        bytes += group_.frames[k].size;
     WriteBlockHeader(bits_, LzxBlockType::Uncompressed, bytes);
     // The decoders take R0-R2 from here: those the parse reached at the end.
-    WriteUncompressedStart(bits_, frameReps_[block.firstFrame + block.frames]);
+    WriteUncompressedStart(bits_, group_.frames[block.firstFrame + block.frames - 1].repsAfter);
     for (std::uint32_t done = 0; done < bytes;) {
         const std::uint32_t run = std::min<std::uint32_t>(bytes - done, kLzxFrame - (position_ - frameStart_));
         bits_.Bytes(data + done, run);
@@ -189,6 +210,7 @@ void LzxEncoder::EndFrame()
 
 void LzxEncoder::Finish()
 {
+    FlushPending();
     if (position_ > frameStart_)
         EndFrame();
 }

@@ -13,6 +13,7 @@
 #include "MatchCache.h"
 #include "MatchFinder.h"
 #include "OptimalParser.h"
+#include "PendingBlock.h"
 
 struct LzxSettings {
     int windowBits = 21;
@@ -40,7 +41,9 @@ private:
     void PricesFromItems(LzxPrices& prices) const;
     void SplitFrames(std::uint32_t size);
     void WriteBlocks(const std::uint8_t* data);
-    void WriteCompressed(const PlannedBlock& block);
+    void TakeCompressed(const PlannedBlock& block);
+    void FlushPending();
+    void WriteCompressed(const ParsedGroup& group, const PlannedBlock& block);
     void WriteStored(const PlannedBlock& block, const std::uint8_t* data);
     void Advance(std::uint32_t bytes);
     void EndFrame();
@@ -54,10 +57,12 @@ private:
     LzxPrices prices_;                   // the last group's, to start the next
     bool havePrices_ = false;
     ParsedGroup group_;
-    std::vector<LzxRepeats> frameReps_;  // per frame of the group, R0-R2 before it; one more after
+    PendingBlock pending_;
     LzxRepeats reps_;                    // at the group's start
     LzxTreeHistory history_;
     BitWriter bits_;
+    std::uint32_t headerBits_;           // the stream's header, before the first block
+    std::uint64_t parsed_ = 0;           // folder bytes parsed (some may be held)
     std::uint64_t position_ = 0;         // folder bytes written
     std::uint64_t frameStart_ = 0;
 };

@@ -32,11 +32,16 @@ inline void ApplyItem(LzxRepeats& reps, const LzxItem& item)
     reps.r[0] = item.value - 2;
 }
 
-// How often each symbol of the three trees occurs.
+// How often each symbol of the three trees occurs, and the matches' footer
+// bits: with them a block's size under any codes is a sum over symbols.
 struct LzxFrequencies {
     std::uint32_t main[kLzxMaxMainSymbols] = {};
     std::uint32_t length[kLzxLengthSymbols] = {};
     std::uint32_t aligned[kLzxAlignedSymbols] = {};
+    std::uint64_t footerBits = 0;     // as a verbatim block sends them
+    std::uint32_t alignedFooters = 0; // footers of 3 bits or more: their low 3 bits go through the aligned tree
+
+    void Add(const LzxFrequencies& other);
 };
 
 // Adds the symbols of items [begin, end) to frequencies.

@@ -43,35 +43,25 @@ MatchFinder::MatchFinder(int windowBits, std::uint32_t niceLength, int maxDepth)
     const int hashBits = windowBits - 1 < 16 ? 16 : windowBits - 1 > 20 ? 20 : windowBits - 1;
     hashShift_ = 32 - hashBits;
     head2_.assign(1u << 16, 0);
-    head3_.assign(1u << 16, 0);
     head4_.assign(1u << hashBits, 0);
     tree_.assign(2 * std::size_t(mask_ + 1), 0);
 }
 
-// The 2- and 3-byte candidates, each extended; enters node in both tables.
-int MatchFinder::ShortMatches(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, LzxMatch* out)
+// The latest position with the same two bytes, extended; enters node in
+// the table. (A table of 3-byte hashes as well finds nothing the parse
+// wants: measured.)
+int MatchFinder::ShortMatch(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, LzxMatch* out)
 {
-    const std::uint32_t key2 = cur[0] | std::uint32_t(cur[1]) << 8;
-    std::uint32_t candidates[2] = {head2_[key2], 0};
-    head2_[key2] = node;
-    if (limit >= 3) {
-        std::uint32_t& head3 = head3_[((key2 | std::uint32_t(cur[2]) << 16) * 0x9E3779B1u) >> 16];
-        candidates[1] = head3;
-        head3 = node;
-    }
-    int count = 0;
-    std::uint32_t best = 1;
-    for (std::uint32_t candidate : candidates) {
-        const std::uint32_t distance = node - candidate;
-        if (!out || distance > maxDistance_)
-            continue;
-        const std::uint32_t len = Extend(cur, cur - distance, 0, limit);
-        if (len > best) {
-            out[count++] = {len, distance};
-            best = len;
-        }
-    }
-    return count;
+    std::uint32_t& head = head2_[cur[0] | std::uint32_t(cur[1]) << 8];
+    const std::uint32_t distance = node - head;
+    head = node;
+    if (!out || distance > maxDistance_)
+        return 0;
+    const std::uint32_t len = Extend(cur, cur - distance, 0, limit);
+    if (len < kLzxMinMatch)
+        return 0;
+    out[0] = {len, distance};
+    return 1;
 }
 
 // Enters node at the root of its hash's tree, splitting the old tree into the
@@ -142,7 +132,7 @@ int MatchFinder::Find(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t 
         return 0;
     Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
-    Search search{out, ShortMatches(cur, node, limit, out), 1};
+    Search search{out, ShortMatch(cur, node, limit, out), 1};
     if (search.count > 0)
         search.best = out[search.count - 1].length;
     if (avail >= 4)
@@ -163,7 +153,7 @@ void MatchFinder::Skip(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t
         return;
     Prefetch(cur, node, avail);
     const std::uint32_t limit = avail < niceLength_ ? avail : niceLength_;
-    ShortMatches(cur, node, limit, nullptr);
+    ShortMatch(cur, node, limit, nullptr);
     Search search{nullptr, 0, 0};
     if (avail >= 4)
         WalkTree(cur, node, limit, search);

@@ -1,7 +1,7 @@
 // Finds earlier occurrences of the bytes at each position of the folder: a
 // binary tree of the window's positions ordered by the bytes that follow
 // them (one tree per 4-byte hash), plus the latest position of each 2-byte
-// value and of each 3-byte hash for the short matches. Every position is
+// value for the short matches. Every position is
 // given to Find or Skip once, in order, starting at 0.
 #pragma once
 #include <cstdint>
@@ -39,7 +39,7 @@ private:
         return (v * 0x9E3779B1u) >> hashShift_;
     }
     void Prefetch(const std::uint8_t* cur, std::uint32_t node, std::uint32_t avail) const;
-    int ShortMatches(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, LzxMatch* out);
+    int ShortMatch(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, LzxMatch* out);
     void WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uint32_t limit, Search& search);
 
     std::uint32_t mask_;         // of the cyclic tree buffer, one node pair per window position
@@ -47,6 +47,6 @@ private:
     std::uint32_t niceLength_;
     int maxDepth_;
     int hashShift_;
-    std::vector<std::uint32_t> head2_, head3_, head4_;  // biased positions; 0 is none
+    std::vector<std::uint32_t> head2_, head4_;  // biased positions; 0 is none
     std::vector<std::uint32_t> tree_;                  // per node: smaller, larger subtree
 };

@@ -10,17 +10,25 @@ constexpr std::uint32_t kLongLengthsOffered = 4;
 
 }  // namespace
 
-// The arrival at from + item.length through item, if it is the cheapest yet.
-void OptimalParser::Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost)
+// The arrival at from + length through the item, if it is the cheapest yet.
+// Its repeated offsets are worked out once the position is reached (Settle).
+inline void OptimalParser::Offer(std::uint32_t from, std::uint32_t length, std::uint32_t value, std::uint32_t cost)
 {
-    Arrival& to = arrivals_[from + item.length];
-    if (cost >= to.cost)
-        return;
-    to.cost = cost;
-    to.length = item.length;
-    to.value = item.value;
-    to.reps = arrivals_[from].reps;
-    ApplyItem(to.reps, item);
+    Arrival& to = arrivals_[from + length];
+    if (cost < to.cost) {
+        to.cost = cost;
+        to.length = length;
+        to.value = value;
+        to.head = 0;
+    }
+}
+
+// The repeated offsets at i, from its cheapest arrival (all of them are in).
+void OptimalParser::Settle(std::uint32_t i)
+{
+    Arrival& at = arrivals_[i];
+    at.reps = arrivals_[i - at.length].reps;
+    ApplyItem(at.reps, {at.head ? at.head : at.length, at.value});  // a literal and R0 change nothing
 }
 
 // Lengths [from, to] of one match at i; base is the cost before the match
@@ -30,10 +38,14 @@ void OptimalParser::OfferLengths(std::uint32_t i, std::uint32_t from, std::uint3
 {
     if (to >= niceLength_)
         from = to;
-    for (std::uint32_t l = from; l <= to; ++l) {
+    const std::uint32_t* headers = prices.main + kLzxChars + slot * kLzxLengthHeaders;
+    for (std::uint32_t l = from; l <= to && l < kLzxMinMatch + 7; ++l)
+        Offer(i, l, value, base + headers[l - kLzxMinMatch]);
+    const std::uint32_t longBase = base + headers[7];
+    for (std::uint32_t l = from > kLzxMinMatch + 7 ? from : kLzxMinMatch + 7; l <= to; ++l) {
         if (l > kLzxMinMatch + 7 && l + kLongLengthsOffered < to)
             l = to - kLongLengthsOffered;
-        Offer(i, {l, value}, base + prices.Slot(slot, l));
+        Offer(i, l, value, longBase + prices.length[l - kLzxMinMatch - 7]);
     }
 }
 
@@ -49,6 +61,8 @@ std::uint32_t OptimalParser::OfferRepeats(const ParseInput& input, std::uint32_t
             continue;  // the same match, dearer
         const std::uint32_t len = RepeatLength(input, i, distance, room);
         OfferLengths(i, kLzxMinMatch, len, r, static_cast<int>(r), base, prices);
+        if (len >= kLzxMinMatch)
+            OfferFollower(input, i, len, r, distance, base + prices.Slot(static_cast<int>(r), len), prices);
         longest = len > longest ? len : longest;
     }
     return longest;
@@ -69,17 +83,50 @@ std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t
         }
         const std::uint32_t value = match->distance + 2;
         const int slot = LzxSlotOf(value);
-        OfferLengths(i, from, match->length, value, slot, base + prices.Footer(slot, value), prices);
+        const std::uint32_t footer = base + prices.Footer(slot, value);
+        OfferLengths(i, from, match->length, value, slot, footer, prices);
+        OfferFollower(input, i, match->length, value, match->distance, footer + prices.Slot(slot, match->length),
+                      prices);
         from = match->length + 1;
     }
     return longest;
 }
 
-void OptimalParser::Trace(std::uint32_t size, std::vector<LzxItem>& items)
+// After a match of length at i (cost so far: cost), a literal and then the
+// same distance again (now R0): a way past a single changed byte.
+void OptimalParser::OfferFollower(const ParseInput& input, std::uint32_t i, std::uint32_t length, std::uint32_t value,
+                                  std::uint32_t distance, std::uint32_t cost, const LzxPrices& prices)
+{
+    const std::uint32_t literal = i + length;
+    if (literal + 1 + kLzxMinMatch > input.size)
+        return;
+    const std::uint32_t again = RepeatLength(input, literal + 1, distance, MatchRoom(literal + 1, input.size));
+    if (again < kLzxMinMatch)
+        return;
+    const std::uint32_t total = cost + prices.main[input.data[literal]] + prices.Slot(0, again);
+    Arrival& to = arrivals_[literal + 1 + again];
+    if (total < to.cost) {
+        to.cost = total;
+        to.length = length + 1 + again;
+        to.value = value;
+        to.head = length;
+    }
+}
+
+void OptimalParser::Trace(const ParseInput& input, std::vector<LzxItem>& items)
 {
     reversed_.clear();
-    for (std::uint32_t at = size; at > 0; at -= arrivals_[at].length)
-        reversed_.push_back({arrivals_[at].length, arrivals_[at].value});
+    for (std::uint32_t at = input.size; at > 0; at -= arrivals_[at].length) {
+        const Arrival& arrival = arrivals_[at];
+        if (arrival.head == 0) {
+            reversed_.push_back({arrival.length, arrival.value});
+            continue;
+        }
+        const std::uint32_t start = at - arrival.length;
+        reversed_.push_back({arrival.length - arrival.head - 1, 0});
+        reversed_.push_back({1, input.data[start + arrival.head]});
+        reversed_.push_back({arrival.head, arrival.value});
+    }
     items.insert(items.end(), reversed_.rbegin(), reversed_.rend());
 }
 
@@ -87,14 +134,16 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
                           LzxRepeats& reps, std::vector<LzxItem>& items)
 {
     niceLength_ = niceLength;
-    arrivals_.assign(input.size + 1, Arrival{kUnreached, 0, 0, {}});
+    arrivals_.assign(input.size + 1, Arrival{kUnreached, 0, 0, 0, {}});
     arrivals_[0].cost = 0;
     arrivals_[0].reps = reps;
     std::uint32_t skipUntil = 0;
     for (std::uint32_t i = 0; i < input.size; ++i) {
         if (i < skipUntil)
             continue;
-        Offer(i, {1, input.data[i]}, arrivals_[i].cost + prices.main[input.data[i]]);
+        if (i > 0)
+            Settle(i);
+        Offer(i, 1, input.data[i], arrivals_[i].cost + prices.main[input.data[i]]);
         const std::uint32_t room = MatchRoom(i, input.size);
         if (room < kLzxMinMatch)
             continue;
@@ -104,6 +153,7 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
         if (longest >= niceLength)
             skipUntil = i + longest;
     }
-    Trace(input.size, items);
+    Settle(input.size);
+    Trace(input, items);
     reps = arrivals_[input.size].reps;
 }

@@ -20,19 +20,25 @@ public:
                std::vector<LzxItem>& items);
 
 private:
+    // The cheapest way here: one item, or a match, a literal and a match at
+    // the first match's distance (head: the first match's length).
     struct Arrival {
         std::uint32_t cost;
-        std::uint32_t length;  // of the item that arrives here; 0 at the start
-        std::uint32_t value;
-        LzxRepeats reps;       // after that item
+        std::uint32_t length;  // bytes the arrival covers; 0 at the start
+        std::uint32_t value;   // the (first) item's value
+        std::uint32_t head;    // 0: one item
+        LzxRepeats reps;       // after it, once the position is reached
     };
 
-    void Offer(std::uint32_t from, const LzxItem& item, std::uint32_t cost);
+    void Offer(std::uint32_t from, std::uint32_t length, std::uint32_t value, std::uint32_t cost);
+    void Settle(std::uint32_t i);
     void OfferLengths(std::uint32_t i, std::uint32_t from, std::uint32_t to, std::uint32_t value, int slot,
                       std::uint32_t base, const LzxPrices& prices);
     std::uint32_t OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room, const LzxPrices& prices);
     std::uint32_t OfferMatches(const ParseInput& input, std::uint32_t i, const LzxPrices& prices);
-    void Trace(std::uint32_t size, std::vector<LzxItem>& items);
+    void OfferFollower(const ParseInput& input, std::uint32_t i, std::uint32_t length, std::uint32_t value,
+                       std::uint32_t distance, std::uint32_t cost, const LzxPrices& prices);
+    void Trace(const ParseInput& input, std::vector<LzxItem>& items);
 
     std::vector<Arrival> arrivals_;
     std::uint32_t niceLength_ = 0;
