@@ -21,7 +21,6 @@ struct LzxSettings {
     std::int32_t translationSize = 0;  // its size: displacements to targets below it are translated
     std::uint32_t niceLength = 64; // a match this long is taken without looking further
     int maxDepth = 32;             // match finder: tree nodes per position
-    int passes = 2;                // parses per group, each priced by the one before
 };
 
 class LzxEncoder {

@@ -16,7 +16,8 @@ public:
     // The matches of the next position.
     void Add(const LzxMatch* matches, int count)
     {
-        matches_.insert(matches_.end(), matches, matches + count);
+        for (int i = 0; i < count; ++i)
+            matches_.push_back(matches[i]);
         starts_.push_back(static_cast<std::uint32_t>(matches_.size()));
     }
     const LzxMatch* Begin(std::uint32_t position) const { return matches_.data() + starts_[position]; }

@@ -8,6 +8,13 @@ constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
 // little early is what lets the next one start well.
 constexpr std::uint32_t kLongLengthsOffered = 4;
 
+// A far match of 2 or 3 bytes costs about what its literals do, and taking
+// one on prices that are a little off loses more than it wins: measured.
+std::uint32_t ShortestWorthOffering(int slot)
+{
+    return slot >= 24 ? 4 : slot >= 12 ? 3 : 2;  // distances from 4,094 and from 62
+}
+
 }  // namespace
 
 // The arrival at from + length through the item, if it is the cheapest yet.
@@ -84,7 +91,8 @@ std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t
         const std::uint32_t value = match->distance + 2;
         const int slot = LzxSlotOf(value);
         const std::uint32_t footer = base + prices.Footer(slot, value);
-        OfferLengths(i, from, match->length, value, slot, footer, prices);
+        const std::uint32_t shortest = ShortestWorthOffering(slot);
+        OfferLengths(i, from > shortest ? from : shortest, match->length, value, slot, footer, prices);
         OfferFollower(input, i, match->length, value, match->distance, footer + prices.Slot(slot, match->length),
                       prices);
         from = match->length + 1;

@@ -19,7 +19,10 @@ std::uint32_t RepeatLength(const ParseInput& input, std::uint32_t i, std::uint32
         return 0;
     const std::uint8_t* cur = input.data + i;
     const std::uint8_t* match = cur - distance;
-    if (cur[0] != match[0] || cur[1] != match[1])
+    std::uint16_t head, matchHead;
+    std::memcpy(&head, cur, 2);
+    std::memcpy(&matchHead, match, 2);
+    if (head != matchHead)
         return 0;
     std::uint32_t len = 2;
     while (len + 8 <= room) {
