@@ -9,6 +9,7 @@
 
 #include "Bench.h"
 #include "FolderTree.h"
+#include "TreeEntry.h"
 
 namespace {
 
@@ -192,15 +193,38 @@ TEST_F(FolderTree, RefusesWhatIsNoFolderBelowARoot)
 
 // ---------------------------------------------------------------- links
 
-class FolderTreeLinks : public FolderTree {
+// Each link test runs twice: with final paths, and the older systems' way
+// (Windows XP has no GetFinalPathNameByHandleA), where the listing's link
+// attribute alone keeps the walk out of a link.
+class FolderTreeLinks : public FolderTree, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
+        if (WithoutFinalPaths()) {
+            treeHandleCalls.finalPath = nullptr;
+            ASSERT_FALSE(CanCheckFinalPaths());
+        }
         FolderTree::SetUp();
         ASSERT_TRUE(bench::MakeFolders(outside + "\\full"));
         ASSERT_TRUE(bench::MakeFolders(outside + "\\empty"));
         ASSERT_TRUE(bench::WriteFileBytes(outside + "\\full\\keep.txt", "kept"));
         ASSERT_TRUE(bench::WriteFileBytes(outside + "\\file.txt", "target"));
+    }
+    void TearDown() override
+    {
+        treeHandleCalls = saved_;
+        FolderTree::TearDown();
+    }
+    static bool WithoutFinalPaths() { return GetParam(); }
+    // The older systems' way trusts what Wine gets wrong: RemoveDirectoryA on
+    // a link to an empty folder removes that folder there, and a link to a
+    // file is listed as a plain file (Windows XP has links to folders only).
+    // So that way meets only links to a full folder.
+    static std::vector<const char*> FolderTargets()
+    {
+        if (WithoutFinalPaths())
+            return {"full"};
+        return {"full", "empty"};
     }
     void ExpectOutsideUntouched()
     {
@@ -208,18 +232,23 @@ protected:
         EXPECT_TRUE(bench::FolderExists(outside + "\\empty"));
         EXPECT_EQ("target", bench::ReadFileBytes(outside + "\\file.txt"));
     }
+
+private:
+    const TreeHandleCalls saved_ = treeHandleCalls;
 };
 
 // Wine follows every link whatever the flags (RemoveDirectoryA on a link to
 // an empty folder removes that folder, DeleteFileA on a file link the file),
 // so there the links stay and the tree with them; on Windows the links go.
-TEST_F(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
+TEST_P(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
 {
     File("a.txt");
     File("sub\\b.txt");
     ASSERT_TRUE(bench::PlantLink(outside + "\\full", root + "\\sub\\to full"));
-    ASSERT_TRUE(bench::PlantLink(outside + "\\empty", root + "\\to empty"));
-    ASSERT_TRUE(bench::PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+    if (!WithoutFinalPaths()) {
+        ASSERT_TRUE(bench::PlantLink(outside + "\\empty", root + "\\to empty"));
+        ASSERT_TRUE(bench::PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+    }
 
     for (const auto& options : {kUpdate, kUninstall, kLauncher}) {
         const int result = DeleteFolderTree(root.c_str(), options);
@@ -230,10 +259,10 @@ TEST_F(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
     EXPECT_FALSE(Exists("sub\\b.txt"));
 }
 
-TEST_F(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
+TEST_P(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
 {
     ASSERT_TRUE(RemoveDirectoryA(root.c_str()));
-    for (const char* target : {"full", "empty"}) {
+    for (const char* target : FolderTargets()) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(bench::PlantLink(outside + "\\" + target, root));
         DeleteFolderTree(root.c_str(), kUpdate);
@@ -243,5 +272,10 @@ TEST_F(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, FolderTreeLinks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithoutFinalPaths" : "WithFinalPaths";
+                         });
 
 }  // namespace
