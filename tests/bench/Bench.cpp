@@ -467,6 +467,22 @@ std::vector<std::string> ListFolder(const std::string& path)
     return names;
 }
 
+FileTimes ReadFileTimes(const std::string& path)
+{
+    FileTimes times;
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return times;
+    FILE_BASIC_INFO info = {};
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof(info))) {
+        times.written = static_cast<ULONGLONG>(info.LastWriteTime.QuadPart) / 10000;
+        times.changed = static_cast<ULONGLONG>(info.ChangeTime.QuadPart) / 10000;
+    }
+    CloseHandle(file);
+    return times;
+}
+
 std::string TempFolder()
 {
     char path[MAX_PATH] = {};

@@ -109,6 +109,16 @@ bool MakeFolders(const std::string& path);
 // Names of the entries of a folder (without "." and ".."), sorted.
 std::vector<std::string> ListFolder(const std::string& path);
 
+// Times of a file or folder in milliseconds on the system clock; 0 when it
+// cannot be read. written: its bytes' time (a copy or an unpacked file keeps
+// its source's); changed: the last change of any kind (its copy, its times
+// set), when the file got its present form.
+struct FileTimes {
+    ULONGLONG written = 0;
+    ULONGLONG changed = 0;
+};
+FileTimes ReadFileTimes(const std::string& path);
+
 // Replaces (or adds) the custom resource type/id, language 1033, of the
 // program file at path with bytes.
 bool ReplaceResource(const std::string& path, const char* type, WORD id, const std::string& bytes);

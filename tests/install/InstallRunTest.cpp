@@ -3,6 +3,8 @@
 // outcomes with their messages and pages, and the deployment failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Bench.h"
 #include "InstallBench.h"
 
@@ -35,6 +37,18 @@ void ExpectNothingRegistered()
     EXPECT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, ".fly"));
     EXPECT_FALSE(bench::FileExists(DesktopLink()));
     EXPECT_FALSE(bench::FileExists(ProgramsMenuLink()));
+}
+
+// When the last entry of a tree got its present form (a copy keeps its
+// source's write time, so the change time tells when it was copied).
+ULONGLONG LatestChange(const std::string& folder)
+{
+    ULONGLONG latest = 0;
+    for (const std::string& name : bench::ListFolder(folder)) {
+        const std::string path = folder + "\\" + name;
+        latest = std::max(latest, bench::FolderExists(path) ? LatestChange(path) : bench::ReadFileTimes(path).changed);
+    }
+    return latest;
 }
 
 }  // namespace
@@ -71,6 +85,13 @@ TEST(InstallRun, FreshInstallDeploysRegistersAndLinksThenRepeatsSilently)
     }
     EXPECT_EQ(bench::ReadFileBytes(DesktopLink()), bench::ReadFileBytes(ProgramsMenuLink()));
     EXPECT_TRUE(RecordedCommandLines().empty());
+    // The deployment pauses 1000 ms between its last copy and the shortcuts
+    // (bounded from below only).
+    const ULONGLONG lastCopy = LatestChange(dir);
+    const ULONGLONG firstLink =
+        std::min(bench::ReadFileTimes(DesktopLink()).written, bench::ReadFileTimes(ProgramsMenuLink()).written);
+    ASSERT_GT(lastCopy, 0u);
+    EXPECT_GE(static_cast<LONGLONG>(firstLink - lastCopy), 800) << "the shortcuts' distance from the last copy";
 
     // A second, silent run finds both folders, overwrites and shows nothing.
     ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "stale"));

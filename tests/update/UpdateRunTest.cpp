@@ -163,6 +163,15 @@ TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
     EXPECT_TRUE(bench::ReadFileBytes(workFolder + "\\basic.cab") == cabinet);
     EXPECT_EQ("updated application", bench::ReadFileBytes(workFolder + "\\QuillMapper.exe"));
     EXPECT_FALSE(bench::FileExists(workFolder + "\\Updates.txt")) << "the list is deleted once read";
+    // The first stage hands over 5000 ms after unpacking (bounded from below
+    // only): an unpacked file keeps the cabinet's write time, its change time
+    // tells when it was unpacked.
+    ULONGLONG unpacked = 0;
+    for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
+        unpacked = std::max(unpacked, bench::ReadFileTimes(workFolder + "\\" + file).changed);
+    const ULONGLONG started = bench::ReadFileTimes(workFolder + "\\Setup.exe.launch").written;
+    ASSERT_GT(unpacked, 0u);
+    EXPECT_GE(static_cast<LONGLONG>(started - unpacked), 4000) << "the new setup program's start after unpacking";
 }
 
 TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
