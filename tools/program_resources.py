@@ -19,6 +19,13 @@ def _key(entry):
     return str(entry.name) if entry.name is not None else entry.id
 
 
+def _body(program, leaf):
+    data = program.get_data(leaf.struct.OffsetToData, leaf.struct.Size)
+    if len(data) != leaf.struct.Size:
+        raise FormatError("a resource runs past the end of the file")
+    return data
+
+
 def resources(path):
     """Every resource of the program as (type, id, language, bytes); type and
     id are numbers or names as stored (upper case)."""
@@ -26,11 +33,13 @@ def resources(path):
         program.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
         if not hasattr(program, "DIRECTORY_ENTRY_RESOURCE"):
             return []
-        return [(_key(kind), _key(ident), leaf.id,
-                 program.get_data(leaf.data.struct.OffsetToData, leaf.data.struct.Size))
-                for kind in program.DIRECTORY_ENTRY_RESOURCE.entries
-                for ident in kind.directory.entries
-                for leaf in ident.directory.entries]
+        try:
+            return [(_key(kind), _key(ident), leaf.id, _body(program, leaf.data))
+                    for kind in program.DIRECTORY_ENTRY_RESOURCE.entries
+                    for ident in kind.directory.entries
+                    for leaf in ident.directory.entries]
+        except AttributeError:  # a level of the tree that is no directory, or a leaf that is one
+            raise FormatError("a damaged resource tree") from None
 
 
 def find(path, kind, ident):
