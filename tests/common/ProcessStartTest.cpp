@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "ProcessStart.h"
 
 namespace {
@@ -62,12 +62,12 @@ void StartEachWay(const std::string& program)
     }
     ASSERT_TRUE(StartProgram(program.c_str(), " /c exit", hidden));
     ASSERT_TRUE(StartStoredCommand(stored.c_str(), hidden));
-    EXPECT_FALSE(StartProgram((bench::TempFolder() + "\\missing.exe").c_str(), "", hidden));
+    EXPECT_FALSE(StartProgram((harness::TempFolder() + "\\missing.exe").c_str(), "", hidden));
 }
 
 TEST(ProcessStart, LeavesNoHandleOpen)
 {
-    const std::string program = bench::SystemFolder() + "\\cmd.exe";
+    const std::string program = harness::SystemFolder() + "\\cmd.exe";
     // The first starts load what later ones reuse.
     ASSERT_NO_FATAL_FAILURE(StartEachWay(program));
     const int before = OwnHandleCount();
@@ -75,7 +75,7 @@ TEST(ProcessStart, LeavesNoHandleOpen)
     for (int round = 0; round < 3; ++round)
         ASSERT_NO_FATAL_FAILURE(StartEachWay(program));
     EXPECT_EQ(before, OwnHandleCount());
-    EXPECT_TRUE(bench::WaitUntil([] { return !bench::ProcessRunning("cmd.exe"); }, 30000));
+    EXPECT_TRUE(harness::WaitUntil([] { return !harness::ProcessRunning("cmd.exe"); }, 30000));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "SetupContext.h"
 #include "Updater.h"
 
@@ -44,18 +44,18 @@ protected:
     // makes the server misbehave for it.
     void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
     {
-        ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
+        ASSERT_TRUE(harness::WriteFileBytes(served + "\\" + name, body));
         const std::string ruleFile = served + "\\" + name + ".misbehave";
         if (rule.empty()) {
             DeleteFileA(ruleFile.c_str());
         } else {
-            ASSERT_TRUE(bench::WriteFileBytes(ruleFile, rule));
+            ASSERT_TRUE(harness::WriteFileBytes(ruleFile, rule));
         }
     }
 
     std::string served;
     std::string work;
-    bench::BoxRecorder boxes{true};
+    harness::BoxRecorder boxes{true};
     Updater updater{RefreshProgress};
 };
 
@@ -81,11 +81,11 @@ TEST_F(Download, WholeBodiesAreWrittenExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(bench::WriteFileBytes("got.bin", std::string(20000, 'x')));
+        ASSERT_TRUE(harness::WriteFileBytes("got.bin", std::string(20000, 'x')));
         Serve(c.file, c.body, c.rule);
         EXPECT_EQ(1, updater.DownloadFile(c.url, "got.bin"));
-        EXPECT_TRUE(bench::ReadFileBytes("got.bin") == c.body);
-        EXPECT_EQ(std::vector<std::string>{"got.bin"}, bench::ListFolder(work));
+        EXPECT_TRUE(harness::ReadFileBytes("got.bin") == c.body);
+        EXPECT_EQ(std::vector<std::string>{"got.bin"}, harness::ListFolder(work));
     }
     EXPECT_TRUE(boxes.Summary().empty());
 }
@@ -119,14 +119,14 @@ TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
-        ASSERT_TRUE(bench::WriteFileBytes("got.bin", "earlier"));
+        ASSERT_TRUE(harness::WriteFileBytes("got.bin", "earlier"));
         boxes.Clear();
         EXPECT_EQ(0, updater.DownloadFile(c.url, "got.bin"));
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
         if (c.earlierFileStays) {
-            EXPECT_EQ("earlier", bench::ReadFileBytes("got.bin"));
+            EXPECT_EQ("earlier", harness::ReadFileBytes("got.bin"));
         } else {
-            EXPECT_TRUE(bench::ListFolder(work).empty());
+            EXPECT_TRUE(harness::ListFolder(work).empty());
         }
     }
 }
@@ -140,10 +140,10 @@ TEST_F(Download, ABodyLongerThanAnnouncedIsNeverTakenWhole)
     const int result = updater.DownloadFile("http://127.0.0.1/long.bin", "got.bin");
     if (result == 1) {
         EXPECT_TRUE(boxes.Summary().empty());
-        EXPECT_TRUE(bench::ReadFileBytes("got.bin") == body.substr(0, body.size() - 100));
+        EXPECT_TRUE(harness::ReadFileBytes("got.bin") == body.substr(0, body.size() - 100));
     } else {
         EXPECT_EQ(std::vector<std::string>{std::string("Error (2) | ") + kConnectionError}, boxes.Summary());
-        EXPECT_TRUE(bench::ListFolder(work).empty());
+        EXPECT_TRUE(harness::ListFolder(work).empty());
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
     EXPECT_EQ(0, result);
     EXPECT_EQ(2, writes) << "no write after the failed one";
     EXPECT_EQ(std::vector<std::string>{"Error | File Write Error"}, boxes.Summary());
-    EXPECT_TRUE(bench::ListFolder(work).empty());
+    EXPECT_TRUE(harness::ListFolder(work).empty());
 }
 
 TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
@@ -180,7 +180,7 @@ TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
     ASSERT_TRUE(CreateDirectoryA("got.bin", nullptr));
     EXPECT_EQ(0, updater.DownloadFile("http://127.0.0.1/body.bin", "got.bin"));
     EXPECT_EQ(std::vector<std::string>{"Error | File Creation Error"}, boxes.Summary());
-    EXPECT_TRUE(bench::FolderExists(work + "\\got.bin"));
+    EXPECT_TRUE(harness::FolderExists(work + "\\got.bin"));
     RemoveDirectoryA("got.bin");
 }
 
@@ -207,7 +207,7 @@ TEST_F(Download, ASilentServerEndsWithinTheTimeout)
         EXPECT_GE(elapsed, 25000u) << "the time-out is 30 s, not the library's own";
         EXPECT_LT(elapsed, 75000u);
         EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + " | " + kConnectionError}, boxes.Summary());
-        EXPECT_TRUE(bench::ListFolder(work).empty());
+        EXPECT_TRUE(harness::ListFolder(work).empty());
     }
 }
 
@@ -266,8 +266,8 @@ TEST_F(Download, TheProgressWindowIsRepaintedAtMostEvery50ms)
 
 TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
 {
-    bench::BoxRecorder boxes(true);
-    const std::string work = bench::TempFolder() + "\\QMInst";
+    harness::BoxRecorder boxes(true);
+    const std::string work = harness::TempFolder() + "\\QMInst";
     HMODULE bound = nullptr;
     {
         Updater updater;
@@ -278,7 +278,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
         EXPECT_NE(nullptr, winInet.internetSetOption) << "bound where the library has it";
         // The folder exists now: the second preparation takes it as it is and
         // keeps the library it bound.
-        SetCurrentDirectoryA(bench::TempFolder().c_str());
+        SetCurrentDirectoryA(harness::TempFolder().c_str());
         ASSERT_EQ(1, updater.PrepareDownload());
         EXPECT_EQ(bound, winInet.module);
         char current[MAX_PATH];
@@ -292,7 +292,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
     ASSERT_EQ(1, next.PrepareDownload());
     EXPECT_NE(nullptr, winInet.module);
     EXPECT_TRUE(boxes.Summary().empty());
-    SetCurrentDirectoryA(bench::TempFolder().c_str());
+    SetCurrentDirectoryA(harness::TempFolder().c_str());
     RemoveDirectoryA(work.c_str());
 }
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Bench.h"
+#include "Harness.h"
 
 constexpr char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 
@@ -18,19 +18,19 @@ protected:
         const char* www = std::getenv("QM_BENCH_WWW");
         ASSERT_NE(nullptr, www) << "needs the bench's web server";
         served = www;
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
+        installDir = harness::TempFolder() + "\\Quill Maps";
+        workFolder = harness::TempFolder() + "\\QMInst";
     }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
+    void TearDown() override { harness::KillProcesses("QuillMapper.exe"); }
 
     // An installation of version whose setup program is a copy of program.
     void Install(const std::string& program, const std::string& version)
     {
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::CopyFileTo(program, installDir + "\\Setup.exe"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", version));
+        ASSERT_TRUE(harness::MakeFolders(installDir));
+        ASSERT_TRUE(harness::CopyFileTo(program, installDir + "\\Setup.exe"));
+        ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
+        ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", version));
     }
 
     std::string served;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace {
 
@@ -33,20 +33,20 @@ class UpdateLaunch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installDir = bench::TempFolder() + "\\Install Dir";
-        ASSERT_TRUE(bench::MakeFolders(installDir));
+        installDir = harness::TempFolder() + "\\Install Dir";
+        ASSERT_TRUE(harness::MakeFolders(installDir));
         for (const char* name : {"QuillMapper.exe", "Setup.exe"})
-            ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
-        workFolder = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(workFolder));
+            ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
+        workFolder = harness::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(harness::MakeFolders(workFolder));
         // The unpacked update: the second stage deploys it over the
         // installation, so the recorder lands there as the application.
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
+        ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
     }
 
-    bench::ProcessResult RunSecondStage(const std::string& arguments)
+    harness::ProcessResult RunSecondStage(const std::string& arguments)
     {
-        return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, workFolder, 60000);
+        return harness::RunProcess(harness::DistPath("Setup.exe") + arguments, workFolder, 60000);
     }
 
     // Waits for the launch record of a program in the installation folder.
@@ -55,12 +55,12 @@ protected:
         const std::string record = installDir + "\\" + program + ".launch";
         // The record is complete once its three lines are there.
         const auto complete = [&] {
-            const std::string text = bench::ReadFileBytes(record);
+            const std::string text = harness::ReadFileBytes(record);
             return std::count(text.begin(), text.end(), '\n') >= 3;
         };
-        if (!bench::WaitUntil(complete, 20000))
+        if (!harness::WaitUntil(complete, 20000))
             return false;
-        std::istringstream lines(bench::ReadFileBytes(record));
+        std::istringstream lines(harness::ReadFileBytes(record));
         std::getline(lines, launch->commandLine);
         launch->commandLine = WithoutWineQuotes(launch->commandLine, installDir + "\\" + program);
         std::getline(lines, launch->folder);
@@ -70,7 +70,7 @@ protected:
 
     std::string installDir;
     std::string workFolder;
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
@@ -94,7 +94,7 @@ TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
 TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
 {
     const std::string document = "C:\\My Maps\\harbour chart.qmh";
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", document));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", document));
     ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
 
     Launch application, cleanUp;
@@ -103,7 +103,7 @@ TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
     ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
     EXPECT_EQ(installDir + "\\Setup.exe [OP]/C", cleanUp.commandLine);
     std::string value;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", &value))
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", &value))
         << "the value is only read, never removed";
 }
 
@@ -123,7 +123,7 @@ TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
         for (const char* record : {"\\QuillMapper.exe.launch", "\\Setup.exe.launch"})
             DeleteFileA((installDir + record).c_str());
         ASSERT_TRUE(
-            bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(c.length, 'n')));
+            harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(c.length, 'n')));
         ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
         Launch cleanUp;
         ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
@@ -133,7 +133,7 @@ TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
             EXPECT_EQ(installDir + "\\QuillMapper.exe", application.commandLine);
         } else {
             Sleep(500);
-            EXPECT_FALSE(bench::FileExists(installDir + "\\QuillMapper.exe.launch"));
+            EXPECT_FALSE(harness::FileExists(installDir + "\\QuillMapper.exe.launch"));
         }
     }
 }
@@ -144,8 +144,8 @@ TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
     Sleep(1000);
-    EXPECT_FALSE(bench::ProcessRunning("QuillMapper.exe"));
-    EXPECT_TRUE(bench::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
+    EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe"));
+    EXPECT_TRUE(harness::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
         << "nothing was started from the current folder";
 }
 

@@ -1,4 +1,4 @@
-// Test bench for black-box tests of the real programs under Wine: a recorder
+// Test harness for black-box tests of the real programs under Wine: a recorder
 // that logs and dismisses every message box, process runs with time-outs, and
 // small registry and file helpers. Every test runs in a fresh prefix of its
 // own (tools/wine-run), so tests may change the prefix freely.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace harness {
 
 // A top-level window of the box's process, seen while the box was up.
 struct WindowSnapshot {
@@ -169,4 +169,4 @@ int KillProcesses(const std::string& imageName);
 // Whether a process with that image name runs.
 bool ProcessRunning(const std::string& imageName);
 
-}  // namespace bench
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "Bench.h"
+#include "Harness.h"
 
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-namespace bench {
+namespace harness {
 
 std::string MessageBoxRecord::Describe() const
 {
@@ -565,4 +565,4 @@ bool RemovePlantedLink(const std::string& link)
     return !path.empty() && RunUnix("\\\\?\\unix\\bin\\rm \"" + path + "\"", [&] { return !Present(link); });
 }
 
-}  // namespace bench
+}  // namespace harness
