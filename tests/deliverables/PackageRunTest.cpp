@@ -8,12 +8,12 @@
 
 #include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kDownloads[] = "C:\\Downloads";
 
@@ -78,7 +78,7 @@ TEST_P(PackageOnWindowsVersion, InstallsTheFilesOfDistAndUninstalls)
     ASSERT_TRUE(SetupProcessesEnded());
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Uninstall | Uninstall Complete"}, boxes.Summary());
     EXPECT_FALSE(harness::FolderExists(dir));
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
 }
 

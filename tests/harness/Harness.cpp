@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -401,6 +402,13 @@ bool RegDeleteTree(HKEY root, const std::string& key)
     return !RegKeyExists(root, key);
 }
 
+bool RegValueExists(HKEY root, const std::string& key, const std::string& value)
+{
+    DWORD type = 0;
+    std::vector<unsigned char> bytes;
+    return RegReadValue(root, key, value, &type, &bytes);
+}
+
 bool SetWindowsVersion(const std::string& version)
 {
     return RegWriteString(HKEY_CURRENT_USER, "Software\\Wine", "Version", version);
@@ -470,8 +478,9 @@ std::vector<std::string> ListFolder(const std::string& path)
 FileTimes ReadFileTimes(const std::string& path)
 {
     FileTimes times;
-    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return times;
     FILE_BASIC_INFO info = {};
@@ -481,6 +490,42 @@ FileTimes ReadFileTimes(const std::string& path)
     }
     CloseHandle(file);
     return times;
+}
+
+bool ReadLaunch(const std::string& program, Launch* launch)
+{
+    const std::string record = program + ".launch";
+    // The record is complete once its three lines are there.
+    const auto complete = [&] {
+        const std::string text = ReadFileBytes(record);
+        return std::count(text.begin(), text.end(), '\n') >= 3;
+    };
+    if (!WaitUntil(complete, 20000))
+        return false;
+    std::istringstream lines(ReadFileBytes(record));
+    std::getline(lines, launch->commandLine);
+    std::getline(lines, launch->folder);
+    std::getline(lines, launch->show);
+    return true;
+}
+
+std::string ServedFolder()
+{
+    const char* www = std::getenv("QM_BENCH_WWW");
+    return www ? www : "";
+}
+
+bool Serve(const std::string& name, const std::string& body, const std::string& rule)
+{
+    const std::string served = ServedFolder();
+    if (served.empty() || !WriteFileBytes(served + "\\" + name, body))
+        return false;
+    const std::string ruleFile = served + "\\" + name + ".misbehave";
+    if (rule.empty()) {
+        DeleteFileA(ruleFile.c_str());
+        return true;
+    }
+    return WriteFileBytes(ruleFile, rule);
 }
 
 std::string TempFolder()

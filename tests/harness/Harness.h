@@ -97,6 +97,8 @@ bool RegReadValue(HKEY root, const std::string& key, const std::string& value, D
 bool RegWriteString(HKEY root, const std::string& key, const std::string& value, const std::string& data);
 bool RegWriteBinary(HKEY root, const std::string& key, const std::string& value, const void* data, DWORD size);
 bool RegDeleteTree(HKEY root, const std::string& key);
+// Whether the value exists, of any type.
+bool RegValueExists(HKEY root, const std::string& key, const std::string& value);
 
 // File helpers.
 bool FileExists(const std::string& path);
@@ -118,6 +120,23 @@ struct FileTimes {
     ULONGLONG changed = 0;
 };
 FileTimes ReadFileTimes(const std::string& path);
+
+// How a copy of the launch recorder (fixtures/LaunchRecorder.exe) at
+// program was started, from the record it leaves beside itself.
+struct Launch {
+    std::string commandLine;
+    std::string folder;
+    std::string show;  // the show state it was given, or "none"
+};
+// Waits (bounded) until the record of program is complete and reads it.
+bool ReadLaunch(const std::string& program, Launch* launch);
+
+// The tests' web server (tools/wine-run with QM_BENCH_HTTP=1, the HTTP tests
+// of CMake) serves the folder %QM_BENCH_WWW% on 127.0.0.1; "" without one.
+std::string ServedFolder();
+// Serves body under name (relative to the served folder); rule (a line of
+// tools/bench-web-server.py) makes the server misbehave for it.
+bool Serve(const std::string& name, const std::string& body, const std::string& rule = "");
 
 // Replaces (or adds) the custom resource type/id, language 1033, of the
 // program file at path with bytes.

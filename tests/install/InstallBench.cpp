@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace install_bench {
 
@@ -142,8 +143,8 @@ std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::stri
          Sz("QuillMapper")},
         {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "UninstallString", REG_SZ,
          Sz("\"" + dir + "\\Setup.exe\" [OP]/U")},
-        {lm, "Software\\Corvane\\QuillMapper Globals", "BasicDir", REG_SZ, Sz(dir)},
-        {lm, "Software\\Corvane\\QuillMapper Globals", "BasicVer", REG_SZ, Sz(version)},
+        {lm, kGlobalsKey, "BasicDir", REG_SZ, Sz(dir)},
+        {lm, kGlobalsKey, "BasicVer", REG_SZ, Sz(version)},
     };
 }
 

@@ -11,6 +11,7 @@
 #include "InstallFlow.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
+#include "ProductRegistry.h"
 #include "RegistryCalls.h"
 
 using harness::BoxRecorder;
@@ -91,8 +92,6 @@ public:
 };
 
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 
 DWORD ValueCount(HKEY root, const char* key)
 {
@@ -104,12 +103,6 @@ DWORD ValueCount(HKEY root, const char* key)
         RegCloseKey(opened);
     }
     return values;
-}
-
-bool HasValue(HKEY root, const std::string& key, const std::string& value)
-{
-    std::string data;
-    return harness::RegReadString(root, key, value, &data);
 }
 
 }  // namespace
@@ -127,7 +120,7 @@ TEST(RegisterProduct, RewritesTheSameEntriesAndTrustsEachProgramPath)
     EXPECT_EQ(1, installer.RegisterProduct(second.c_str(), "3.00.006.01"));
     ExpectRegistryTable(second, "3.00.006.01");
     EXPECT_EQ(2u, ValueCount(HKEY_CURRENT_USER, kTrustKey));
-    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, kTrustKey, first + "\\QuillMapper.exe"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, first + "\\QuillMapper.exe"));
 
     EXPECT_EQ(0, installer.RegisterProduct(nullptr, kVersion));
 }
@@ -158,7 +151,7 @@ const RefusalCase kRefusals[] = {
     {"UninstallStringSet", Refuse(Call::Set, "UninstallString"), 0, true, true, false, false},
     {"MachineRootOpen", Refuse(Call::Open, "", HKEY_LOCAL_MACHINE), 0, true, false, false, false},
     {"ClassesRootClose", Refuse(Call::Close, "", HKEY_CLASSES_ROOT), 0, false, false, false, false},
-    {"SettingsKeyCreate", Refuse(Call::Create, "Software\\Corvane\\QuillMapper Globals"), 0, true, true, true, false},
+    {"SettingsKeyCreate", Refuse(Call::Create, kGlobalsKey), 0, true, true, true, false},
     // Except the machine's header file type: its values are skipped.
     {"MachineHeaderTypeCreate", Refuse(Call::Create, "Software\\CLASSES\\QuillHeader"), 1, true, true, true, true},
 };
@@ -182,20 +175,21 @@ TEST(RegisterProduct, StopsAtTheFirstRefusedCall)
         EXPECT_EQ(1, refusal.refused);
         EXPECT_EQ(c.result, result);
         // The classes part always comes first.
-        EXPECT_TRUE(HasValue(HKEY_CLASSES_ROOT, ".fly", ""));
-        EXPECT_TRUE(HasValue(HKEY_CLASSES_ROOT, "QuillHeader\\Shell\\open\\command", ""));
-        EXPECT_EQ(c.trustWritten, HasValue(HKEY_CURRENT_USER, kTrustKey, "C:\\P\\QuillMapper.exe"));
-        EXPECT_EQ(c.displayNameWritten, HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
-        EXPECT_EQ(c.uninstallStringWritten, HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"));
-        EXPECT_EQ(c.settingsWritten, HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_CLASSES_ROOT, ".fly", ""));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_CLASSES_ROOT, "QuillHeader\\Shell\\open\\command", ""));
+        EXPECT_EQ(c.trustWritten, harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, "C:\\P\\QuillMapper.exe"));
+        EXPECT_EQ(c.displayNameWritten, harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
+        EXPECT_EQ(c.uninstallStringWritten,
+                  harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"));
+        EXPECT_EQ(c.settingsWritten, harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
     }
 }
 
 TEST(RegisterProduct, WithoutProductVersionFailsAtItsValue)
 {
     EXPECT_EQ(0, ProductInstaller().RegisterProduct("C:\\P", nullptr));
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
-    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
+    EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
 }
 
 TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
@@ -216,7 +210,7 @@ TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
     // Files and shortcuts came before the registry; its settings key did not.
     EXPECT_TRUE(harness::FileExists(dir + "\\Setup.exe"));
     EXPECT_EQ(dir + "\\QuillMapper.exe", ReadShortcut(DesktopLink()).target);
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_TRUE(RecordedCommandLines().empty());
 }

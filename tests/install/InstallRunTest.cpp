@@ -7,6 +7,7 @@
 
 #include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 using namespace install_bench;
@@ -31,7 +32,7 @@ void RunSetup(const std::string& work, const std::string& arguments = "")
 
 void ExpectNothingRegistered()
 {
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals"));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE,
                                      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper"));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, ".fly"));
@@ -162,7 +163,7 @@ TEST_P(PrerequisiteOutcome, ShowsMessageThenOpensPage)
                                                                  : std::vector<std::string>{c.box};
     EXPECT_EQ(expectedBoxes, boxes.Summary());
     // The product is installed whatever is missing.
-    EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals"));
+    EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     if (c.linkId.empty()) {
         EXPECT_TRUE(RecordedCommandLines().empty());
     } else {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LauncherBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 using launcher::RecordedRuns;
@@ -13,8 +14,6 @@ using launcher::WorkFolder;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
-const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kRunLog[] = "C:\\launcher-runs.txt";
 
 std::string Recorder(const std::string& arguments)
@@ -62,12 +61,12 @@ TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSile
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        harness::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobals);
+        harness::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobalsKey);
         DeleteFileA(kRunLog);
-        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", c.installed));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", c.installed));
         // Written as the setup program spells it; the launcher asks for "Basicdir".
         if (c.withFolder) {
-            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", installedFolder));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", installedFolder));
         }
         ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry("QuillMapper"), "UninstallString",
                                           uninstall));

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "LauncherBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 using launcher::RecordedRuns;
@@ -448,7 +449,7 @@ TEST(LauncherInstall, RealPackageInstallsProductSilently)
     EXPECT_TRUE(harness::FileExists(installDir + "\\qmap_default.htm"));
     EXPECT_FALSE(harness::FileExists(installDir + "\\planted_extra.txt"));
     std::string version;
-    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals", "BasicVer",
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer",
                                      &version));
     EXPECT_EQ("3.00.005.02", version);
 }

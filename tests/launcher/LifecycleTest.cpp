@@ -5,20 +5,19 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char kPlantedLog[] = "C:\\planted-runs.txt";
@@ -221,12 +220,12 @@ TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
 
     // An update from the web server: the first stage hands this folder to the
     // second in "[FN]", and the second deploys into it.
-    const char* www = std::getenv("QM_BENCH_WWW");
-    ASSERT_NE(nullptr, www) << "needs the bench's web server";
+    const std::string www = harness::ServedFolder();
+    ASSERT_NE("", www) << "needs the tests' web server";
     const std::string published = harness::FixturePath("updates\\unsigned-newer");
-    ASSERT_TRUE(harness::MakeFolders(std::string(www) + "\\unsigned-newer"));
-    ASSERT_TRUE(harness::CopyFileTo(published + "\\Updates.txt", std::string(www) + "\\Updates.txt"));
-    ASSERT_TRUE(harness::CopyFileTo(published + "\\basic.cab", std::string(www) + "\\unsigned-newer\\basic.cab"));
+    ASSERT_TRUE(harness::MakeFolders(www + "\\unsigned-newer"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\Updates.txt", www + "\\Updates.txt"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\basic.cab", www + "\\unsigned-newer\\basic.cab"));
     ASSERT_TRUE(harness::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     {
         BoxRecorder boxes;
@@ -248,7 +247,7 @@ TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
     RunUninstallEntry(kUninstalled);
     EXPECT_FALSE(harness::FolderExists(dir));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe")) << "the uninstall stopped the application";
     harness::KillProcesses("QuillMapper.exe");
 }

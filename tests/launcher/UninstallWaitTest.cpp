@@ -9,10 +9,10 @@
 #include "LauncherBench.h"
 #include "LauncherContext.h"
 #include "Processes.h"
+#include "ProductRegistry.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kRunLog[] = "C:\\launcher-runs.txt";
 const char kInstalledFolder[] = "C:\\QM Installed";
@@ -73,8 +73,8 @@ TEST(UninstallWait, SecondStageHasEndedWhenTheLauncherGoesOn)
         SCOPED_TRACE(c.name);
         DeleteFileA(kRunLog);
         ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
-        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
         ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", uninstall));
 
         JobCallsGuard guard;
@@ -97,8 +97,8 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
     // An uninstall that ends at once and leaves the folder: the launcher goes
     // on after 60 s.
     ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
                                       harness::FixturePath("PlantedProgram.exe")));
     JobCallsGuard guard;
@@ -115,8 +115,8 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
 TEST(UninstallWait, PackageStartsSetupOnlyAfterTheUninstallsSecondStage)
 {
     ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
                                       harness::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder));
     DeleteFileA(kRunLog);

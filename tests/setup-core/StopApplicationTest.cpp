@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace {
 
 const char kEventName[] = "Quill is Running";
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 
 class StopApplication : public ::testing::Test {
 protected:
@@ -138,7 +138,7 @@ TEST_F(StopApplication, SignalledEventWithoutWindowValueIsLeftAlone)
         SCOPED_TRACE(zeroValue ? "value 0" : "no value");
         if (zeroValue) {
             const DWORD zero = 0;
-            ASSERT_TRUE(harness::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobals, "Main Frame hWnd", &zero, 4));
+            ASSERT_TRUE(harness::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobalsKey, "Main Frame hWnd", &zero, 4));
         }
         const DWORD start = GetTickCount();
         const auto run = RunSetup(" [OP]/B[SW]{SILENT}");

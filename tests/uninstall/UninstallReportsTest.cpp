@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 #include "Uninstaller.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const std::string kUnable = "Uninstall Error | Unable To Uninstall";
 
 std::string SystemText(DWORD code)
@@ -67,7 +67,7 @@ std::string Menu()
 TEST(UninstallReports, TemporaryFolderThatCannotBeUsedEndsTheFirstStage)
 {
     ASSERT_TRUE(harness::MakeFolders("C:\\Keep"));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
     ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
     const std::string realCopy = harness::TempFolder() + "\\Setup.exe";
     DeleteFileA(realCopy.c_str());

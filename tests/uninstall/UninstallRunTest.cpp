@@ -7,13 +7,13 @@
 
 #include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
 using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kProEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
@@ -65,12 +65,6 @@ std::string RegisterProbeServer(const std::string& watchedFolder)
     // Handed on through the setup program's stages to regsvr32.
     SetEnvironmentVariableA("QM_PROBE_FOLDER", watchedFolder.c_str());
     return folder + "\\probe.txt";
-}
-
-bool HasValue(HKEY root, const std::string& key, const std::string& value)
-{
-    std::string data;
-    return harness::RegReadString(root, key, value, &data);
 }
 
 void ExpectInstallationKeysGone()
@@ -129,7 +123,7 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     const ScenarioCase& c = GetParam();
     const std::string dir = Install();
     // What the application leaves in the settings key, and the other edition.
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", "C:\\maps\\a.qmh"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", "C:\\maps\\a.qmh"));
     if (c.proEdition) {
         ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kProEntry, "DisplayName", "QuillMapper Pro"));
     }
@@ -159,15 +153,15 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
         EXPECT_EQ(std::vector<int>{IDOK}, box.buttons) << box.Describe();
     }
     ExpectInstallationKeysGone();
-    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
+    EXPECT_FALSE(harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
     if (c.proEdition) {
         // Shared with the other edition: only this installation's values go.
-        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
-        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer"));
-        EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name"));
+        EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
+        EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name"));
         EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kProEntry));
     } else {
-        EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+        EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     }
     ExpectShortcutsGone();
     EXPECT_FALSE(harness::FolderExists(dir));
@@ -212,7 +206,7 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
     // Something of an installation that a wrong deletion would take along.
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
                                       "C:\\Keep\\Setup.exe [OP]/U"));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
     for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps", "C:\\Apps[1]\\QuillMapper"})
         ASSERT_TRUE(harness::MakeFolders(folder));
     for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps[1]\\QuillMapper"})
@@ -248,8 +242,8 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
         ASSERT_TRUE(SetupProcessesEnded());
         EXPECT_EQ(c.boxes, boxes.Summary());
     }
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
     EXPECT_TRUE(harness::FileExists("C:\\Apps\\keep.txt"));
     EXPECT_TRUE(harness::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
     EXPECT_TRUE(harness::FolderExists(std::string(windows) + "\\system32"));
@@ -260,7 +254,7 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
 TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
 {
     ASSERT_TRUE(harness::MakeFolders("C:\\Keep"));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
     ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
     // A folder in the copy's place: the copy fails as the platform says.
     const std::string copy = harness::TempFolder() + "\\Setup.exe";
@@ -314,7 +308,7 @@ TEST(UninstallRun, CopyOutsideTheInstallationDeletesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.withBasicDir) {
-            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
         }
         BoxRecorder boxes;
         const auto run = harness::RunProcess("\"" + c.folder + "\\Setup.exe\" [OP]/U" + (c.silent ? " [SW]{SILENT}" : ""),
@@ -325,7 +319,7 @@ TEST(UninstallRun, CopyOutsideTheInstallationDeletesNothing)
         EXPECT_FALSE(harness::FileExists(tempCopy)) << "no second stage was prepared";
         // The installation and every file of the user's stay.
         if (!c.withBasicDir) {
-            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", dir));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", dir));
         }
         ExpectRegistryTable(dir, kVersion);
         EXPECT_TRUE(harness::FileExists(DesktopLink()));
@@ -350,7 +344,7 @@ TEST(UninstallRun, InstalledProgramUninstallsByShortNameAndWithoutBasicDir)
             ASSERT_NE(0u, GetShortPathNameA((dir + "\\Setup.exe").c_str(), shortPath, MAX_PATH));
             command = std::string(shortPath) + " [OP]/U";
         } else {
-            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
         }
         BoxRecorder boxes;
         const auto run = harness::RunProcess(command, "C:\\", 30000);

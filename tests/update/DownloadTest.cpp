@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,7 @@ class Download : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
+        ASSERT_NE("", harness::ServedFolder()) << "needs the tests' web server";
         ASSERT_EQ(1, updater.PrepareDownload());
         char current[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, current);
@@ -40,20 +37,6 @@ protected:
     }
     void TearDown() override { DeleteFileA("got.bin"); }
 
-    // Serves body under name; rule (a line of tools/bench-web-server.py)
-    // makes the server misbehave for it.
-    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
-    {
-        ASSERT_TRUE(harness::WriteFileBytes(served + "\\" + name, body));
-        const std::string ruleFile = served + "\\" + name + ".misbehave";
-        if (rule.empty()) {
-            DeleteFileA(ruleFile.c_str());
-        } else {
-            ASSERT_TRUE(harness::WriteFileBytes(ruleFile, rule));
-        }
-    }
-
-    std::string served;
     std::string work;
     harness::BoxRecorder boxes{true};
     Updater updater{RefreshProgress};
@@ -82,7 +65,7 @@ TEST_F(Download, WholeBodiesAreWrittenExactly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(harness::WriteFileBytes("got.bin", std::string(20000, 'x')));
-        Serve(c.file, c.body, c.rule);
+        ASSERT_TRUE(harness::Serve(c.file, c.body, c.rule));
         EXPECT_EQ(1, updater.DownloadFile(c.url, "got.bin"));
         EXPECT_TRUE(harness::ReadFileBytes("got.bin") == c.body);
         EXPECT_EQ(std::vector<std::string>{"got.bin"}, harness::ListFolder(work));
@@ -97,10 +80,10 @@ TEST_F(Download, WholeBodiesAreWrittenExactly)
 TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
 {
     const std::string body = Binary(10000);
-    Serve("cut.bin", body, "cut 1000");
-    Serve("cut-at-chunk.bin", body, "cut 4096");
-    Serve("headers-only.bin", body, "cut 0");
-    Serve("error-page.bin", "<html>busy</html>", "status 503");
+    ASSERT_TRUE(harness::Serve("cut.bin", body, "cut 1000"));
+    ASSERT_TRUE(harness::Serve("cut-at-chunk.bin", body, "cut 4096"));
+    ASSERT_TRUE(harness::Serve("headers-only.bin", body, "cut 0"));
+    ASSERT_TRUE(harness::Serve("error-page.bin", "<html>busy</html>", "status 503"));
     const struct {
         const char* url;
         std::string box;
@@ -136,7 +119,7 @@ TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
 TEST_F(Download, ABodyLongerThanAnnouncedIsNeverTakenWhole)
 {
     const std::string body = Binary(10000);
-    Serve("long.bin", body, "long 100");
+    ASSERT_TRUE(harness::Serve("long.bin", body, "long 100"));
     const int result = updater.DownloadFile("http://127.0.0.1/long.bin", "got.bin");
     if (result == 1) {
         EXPECT_TRUE(boxes.Summary().empty());
@@ -162,7 +145,7 @@ BOOL WINAPI WriteUntilTheDiskIsFull(HANDLE file, LPCVOID bytes, DWORD size, LPDW
 // written so far deleted.
 TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
 {
-    Serve("body.bin", Binary(3 * kReadChunk));
+    ASSERT_TRUE(harness::Serve("body.bin", Binary(3 * kReadChunk)));
     writes = 0;
     const auto original = downloadFileCalls.writeFile;
     downloadFileCalls.writeFile = WriteUntilTheDiskIsFull;
@@ -176,7 +159,7 @@ TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
 
 TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
 {
-    Serve("body.bin", "body");
+    ASSERT_TRUE(harness::Serve("body.bin", "body"));
     ASSERT_TRUE(CreateDirectoryA("got.bin", nullptr));
     EXPECT_EQ(0, updater.DownloadFile("http://127.0.0.1/body.bin", "got.bin"));
     EXPECT_EQ(std::vector<std::string>{"Error | File Creation Error"}, boxes.Summary());
@@ -199,7 +182,7 @@ TEST_F(Download, ASilentServerEndsWithinTheTimeout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        Serve(c.file, Binary(10000), c.rule);
+        ASSERT_TRUE(harness::Serve(c.file, Binary(10000), c.rule));
         boxes.Clear();
         const DWORD start = GetTickCount();
         EXPECT_EQ(0, updater.DownloadFile((std::string("http://127.0.0.1/") + c.file).c_str(), "got.bin"));
@@ -247,15 +230,15 @@ TEST_F(Download, TheProgressWindowIsRepaintedAtMostEvery50ms)
         return repaints;
     };
 
-    Serve("one-read.bin", "one read");
+    ASSERT_TRUE(harness::Serve("one-read.bin", "one read"));
     const int baseline = repaintsOf("http://127.0.0.1/one-read.bin");
     EXPECT_GE(baseline, 1);
 
-    Serve("fast.bin", Binary(4 * 1024 * 1024));
+    ASSERT_TRUE(harness::Serve("fast.bin", Binary(4 * 1024 * 1024)));
     const int fast = repaintsOf("http://127.0.0.1/fast.bin") - baseline;
     EXPECT_LE(fast, static_cast<int>(elapsed / 50) + 1) << "a 4 MB body is 1024 reads, in " << elapsed << " ms";
 
-    Serve("drip.bin", Binary(20000), "drip 3000 250");
+    ASSERT_TRUE(harness::Serve("drip.bin", Binary(20000), "drip 3000 250"));
     // About one repaint a piece, though the client may hand over two at once.
     EXPECT_GE(repaintsOf("http://127.0.0.1/drip.bin") - baseline, 3) << "seven pieces 250 ms apart";
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kPlantedLog[] = "C:\\planted-runs.txt";
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST(PlantedLaunch, UpdateStartsTheApplicationAndCleanUpByTheirQuotedPaths)
         for (const char* record : {"\\QuillMapper.exe.launch", "\\Setup.exe.launch"})
             DeleteFileA((installDir + record).c_str());
         if (withFile) {
-            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", "C:\\maps\\a.qmh"));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", "C:\\maps\\a.qmh"));
         }
         harness::BoxRecorder boxes;
         ASSERT_TRUE(harness::RunProcess(harness::DistPath("Setup.exe") + " [OP]/V[FN]" + installDir, work, 60000).finished);

@@ -34,7 +34,7 @@ protected:
 
     // Serves a publication as the tool wrote it: the list at the server's
     // root, the cabinet and its signature under the publication's name.
-    void Serve(const std::string& name)
+    void ServePublication(const std::string& name)
     {
         const std::string folder = served + "\\" + name;
         ASSERT_TRUE(harness::MakeFolders(folder));
@@ -111,7 +111,7 @@ TEST_F(SignedUpdate, KeyedBuildRefusesWhatItCannotVerifyOrMustNotInstall)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        Serve(c.publication);
+        ServePublication(c.publication);
         if (c.change)
             c.change(served);
         const auto run = RunUpdate();
@@ -130,7 +130,7 @@ TEST_F(SignedUpdate, KeyedBuildRefusesUpdatesWhereThePlatformCannotVerify)
 {
     Install(harness::FixturePath("setup-keyed\\Setup.exe"));
     const auto before = Installation();
-    Serve("signed-newer");
+    ServePublication("signed-newer");
     ASSERT_TRUE(harness::SetDllOverride("rsaenh", ""));
     ASSERT_TRUE(RunUpdate().finished);
     ASSERT_EQ(1u, boxes.Summary().size());
@@ -148,7 +148,7 @@ TEST_F(SignedUpdate, KeyedBuildRefusesUpdatesWhereThePlatformCannotVerify)
 TEST_F(SignedUpdate, SignedUpdateInstalls)
 {
     Install(harness::FixturePath("setup-keyed\\Setup.exe"));
-    Serve("signed-newer");
+    ServePublication("signed-newer");
     const auto run = RunUpdate();
     ASSERT_TRUE(run.finished);
     ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
@@ -170,7 +170,7 @@ TEST_F(SignedUpdate, BuildWithoutKeyUpdatesWithoutSignature)
     ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     const auto before = Installation();
 
-    Serve("unsigned-older");
+    ServePublication("unsigned-older");
     ASSERT_TRUE(RunUpdate().finished);
     EXPECT_EQ(std::vector<std::string>{std::string(kCaption) +
                                        " | The update was not installed: its version 3.00.004.00 is older than "
@@ -179,7 +179,7 @@ TEST_F(SignedUpdate, BuildWithoutKeyUpdatesWithoutSignature)
     EXPECT_EQ(before, Installation());
 
     boxes.Clear();
-    Serve("unsigned-newer");
+    ServePublication("unsigned-newer");
     ASSERT_TRUE(RunUpdate().finished);
     ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());

@@ -1,23 +1,20 @@
-// What the tests of the update stages start from: the bench's web server
+// What the tests of the update stages start from: the tests' web server
 // folder, an installation of the product and the update's working folder.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "Harness.h"
-
-constexpr char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+#include "ProductRegistry.h"
 
 class UpdateFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
+        served = harness::ServedFolder();
+        ASSERT_NE("", served) << "needs the tests' web server";
         installDir = harness::TempFolder() + "\\Quill Maps";
         workFolder = harness::TempFolder() + "\\QMInst";
     }

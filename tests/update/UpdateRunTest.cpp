@@ -7,33 +7,25 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Harness.h"
-#include "UpdateFixture.h"
 #include "CabinetWriter.h"
+#include "Complemented.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
+#include "UpdateFixture.h"
 
 namespace {
 
-const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kVersion[] = "3.00.005.02";
 const char kConnectionError[] = "Internet Connection Error";
-
-std::string Complemented(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return text;
-}
 
 // One update list record: key, ignored token, complemented address.
 std::string Record(const std::string& key, const std::string& url)
 {
-    return key + " 3.00.006 " + Complemented(url) + "\n";
+    return key + " 3.00.006 " + harness::Complemented(url) + "\n";
 }
 
 std::string SystemText(DWORD code)
@@ -85,24 +77,6 @@ Files Snapshot(const std::string& folder)
     return files;
 }
 
-// Waits for the record the launch recorder writes next to itself: command
-// line, current folder, show state.
-bool ReadLaunch(const std::string& program, std::vector<std::string>* lines)
-{
-    const std::string record = program + ".launch";
-    const auto complete = [&] {
-        const std::string text = harness::ReadFileBytes(record);
-        return std::count(text.begin(), text.end(), '\n') >= 3;
-    };
-    if (!harness::WaitUntil(complete, 20000))
-        return false;
-    std::istringstream text(harness::ReadFileBytes(record));
-    lines->clear();
-    for (std::string line; std::getline(text, line);)
-        lines->push_back(line);
-    return true;
-}
-
 class FirstStage : public UpdateFixture {
 protected:
     void SetUp() override
@@ -110,19 +84,6 @@ protected:
         UpdateFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(Install(harness::DistPath("Setup.exe"), kVersion));
         ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
-    }
-
-    // Serves body under name; rule (a line of tools/bench-web-server.py)
-    // makes the server misbehave for it.
-    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
-    {
-        ASSERT_TRUE(harness::WriteFileBytes(served + "\\" + name, body));
-        const std::string ruleFile = served + "\\" + name + ".misbehave";
-        if (rule.empty()) {
-            DeleteFileA(ruleFile.c_str());
-        } else {
-            ASSERT_TRUE(harness::WriteFileBytes(ruleFile, rule));
-        }
     }
 
     harness::ProcessResult RunUpdate(DWORD timeoutMs = 60000)
@@ -146,20 +107,21 @@ TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
 {
     ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "LANGUAGE", 144, "French"));
     const std::string cabinet = Cabinet(UpdateFiles(RecorderSetup("French")));
-    Serve("french.cab", cabinet);
-    Serve("Updates.txt", Record("DX5_French", "http://127.0.0.1/old.cab") + Record("DX5", "http://127.0.0.1/none.cab") +
-                             Record("DX3_French", "http://127.0.0.1/dx3.cab") +
-                             Record("DX5_French", "http://127.0.0.1/french.cab"));
+    ASSERT_TRUE(harness::Serve("french.cab", cabinet));
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5_French", "http://127.0.0.1/old.cab") +
+                                                  Record("DX5", "http://127.0.0.1/none.cab") +
+                                                  Record("DX3_French", "http://127.0.0.1/dx3.cab") +
+                                                  Record("DX5_French", "http://127.0.0.1/french.cab")));
 
     const auto run = RunUpdate();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
 
-    std::vector<std::string> launch;
-    ASSERT_TRUE(ReadLaunch(workFolder + "\\Setup.exe", &launch));
-    EXPECT_EQ("\"" + workFolder + "\\Setup.exe\" [OP]/V[FN]" + installDir, launch[0]);
-    EXPECT_STRCASEEQ(workFolder.c_str(), launch[1].c_str()) << "the new setup program starts in the working folder";
+    harness::Launch launch;
+    ASSERT_TRUE(harness::ReadLaunch(workFolder + "\\Setup.exe", &launch));
+    EXPECT_EQ("\"" + workFolder + "\\Setup.exe\" [OP]/V[FN]" + installDir, launch.commandLine);
+    EXPECT_STRCASEEQ(workFolder.c_str(), launch.folder.c_str()) << "the new setup program starts in the working folder";
     EXPECT_TRUE(harness::ReadFileBytes(workFolder + "\\basic.cab") == cabinet);
     EXPECT_EQ("updated application", harness::ReadFileBytes(workFolder + "\\QuillMapper.exe"));
     EXPECT_FALSE(harness::FileExists(workFolder + "\\Updates.txt")) << "the list is deleted once read";
@@ -176,7 +138,7 @@ TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
 
 TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
 {
-    Serve("basic.cab", Cabinet(UpdateFiles("setup")));
+    ASSERT_TRUE(harness::Serve("basic.cab", Cabinet(UpdateFiles("setup"))));
     const struct {
         const char* name;
         std::string list;  // empty: not served
@@ -193,9 +155,9 @@ TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        DeleteFileA((served + "\\Updates.txt").c_str());
+        DeleteFileA((harness::ServedFolder() + "\\Updates.txt").c_str());
         if (!c.list.empty()) {
-            Serve("Updates.txt", c.list);
+            ASSERT_TRUE(harness::Serve("Updates.txt", c.list));
         }
         if (c.noDirectX) {
             ASSERT_TRUE(harness::SetDllOverride("ddraw", ""));
@@ -218,7 +180,7 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
     const std::string fresh = Cabinet(UpdateFiles(RecorderSetup("English")));
     const std::string staleRecord = Record("DX5", "http://127.0.0.1/stale.cab");
     const std::string freshRecord = Record("DX5", "http://127.0.0.1/fresh.cab");
-    Serve("stale.cab", stale);
+    ASSERT_TRUE(harness::Serve("stale.cab", stale));
     const struct {
         const char* name;
         std::string list;
@@ -242,8 +204,8 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        Serve("Updates.txt", c.list, c.listRule);
-        Serve("fresh.cab", c.cabinet, c.cabinetRule);
+        ASSERT_TRUE(harness::Serve("Updates.txt", c.list, c.listRule));
+        ASSERT_TRUE(harness::Serve("fresh.cab", c.cabinet, c.cabinetRule));
         const auto run = RunUpdate();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
@@ -262,7 +224,7 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
 TEST_F(FirstStage, ASilentServerEndsWithinTheTimeout)
 {
     const Files installed = Snapshot(installDir);
-    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/fresh.cab"), "silent");
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5", "http://127.0.0.1/fresh.cab"), "silent"));
     const DWORD start = GetTickCount();
     const auto run = RunUpdate(150000);
     ASSERT_TRUE(run.finished);
@@ -284,8 +246,8 @@ TEST_F(FirstStage, AnUpdateOfSeveralMegabytesInstallsAndLeavesNothingBehind)
                           {"QuillMapper.exe", harness::ReadFileBytes(harness::DistPath("QuillMapper.exe"))},
                           {"qmap_default.htm", page},
                           {"readme.txt", "an extra file of the update"}};
-    Serve("big.cab", Cabinet(update));
-    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/big.cab"));
+    ASSERT_TRUE(harness::Serve("big.cab", Cabinet(update)));
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5", "http://127.0.0.1/big.cab")));
     ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\basic.cab", "left by an earlier update"));
     ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\Updates.txt", "left by an earlier update"));
     const std::string entry = std::string(kUninstallRoot) + "\\QuillMapper";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,9 +18,8 @@ class VerifiedCabinet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        const std::string folder = std::string(www) + "\\signed-newer";
+        ASSERT_NE("", harness::ServedFolder()) << "needs the tests' web server";
+        const std::string folder = harness::ServedFolder() + "\\signed-newer";
         ASSERT_TRUE(harness::MakeFolders(folder));
         ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("updates\\signed-newer\\basic.cab"), folder + "\\basic.cab"));
         signature = folder + "\\basic.cab.sig";
