@@ -25,6 +25,9 @@ if(NOT text MATCHES "-----BEGIN (RSA )?PUBLIC KEY-----")
   key_error("no \"BEGIN PUBLIC KEY\" or \"BEGIN RSA PUBLIC KEY\" block (a private key must never go into a build)")
 endif()
 find_program(OPENSSL openssl REQUIRED)
+# A fresh build folder may not hold the output's folder yet.
+get_filename_component(folder ${OUTPUT} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 execute_process(COMMAND ${OPENSSL} rsa -pubin -in ${PEM} -outform MSBLOB -out ${OUTPUT}.blob
                 RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
 if(NOT result EQUAL 0)
