@@ -12,14 +12,18 @@
 
 namespace {
 
-// The clean-up after the setup program: files still in use get 10 attempts
-// 50 ms apart, and at most 100 entries of each folder are taken on.
-constexpr int kLauncherDeleteAttempts = 10;
-constexpr unsigned kLauncherRetryPauseMs = 50;
-constexpr int kLauncherEntriesPerFolder = 100;
-constexpr FolderTreeOptions kWorkFolderCleanUp = {
-    kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, kLauncherEntriesPerFolder, false, false, nullptr,
-};
+// The clean-up after the setup program: files still in use get the working
+// folder's attempts, and at most 100 entries of each folder are taken on.
+constexpr int kCleanUpEntriesPerFolder = 100;
+
+FolderTreeOptions WorkFolderCleanUp()
+{
+    FolderTreeOptions options;
+    options.fileAttempts = kWorkFolderAttempts;
+    options.entriesPerFolder = kCleanUpEntriesPerFolder;
+    return options;
+}
+
 // The extractor's destination (255 characters).
 constexpr int kFolderTextSize = 256;
 
@@ -68,5 +72,5 @@ void RunSetup(LauncherContext& context)
 
 int RemoveWorkFolder(const LauncherContext& context)
 {
-    return DeleteFolderTree(context.workFolder, kWorkFolderCleanUp);
+    return DeleteFolderTree(context.workFolder, WorkFolderCleanUp());
 }
