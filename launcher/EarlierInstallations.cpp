@@ -71,7 +71,7 @@ bool GateInstalledVersion(const LauncherContext& context, char (&folder)[kFolder
     if (!ReadText(globals.Get(), kBasicVerValue, installed, sizeof(installed)))
         return false;
     // A package without its version reads as 0: it never replaces anything.
-    if (CompareVersions(installed, context.productVersion) > 0) {
+    if (CompareVersions(installed, context.productVersion.Get()) > 0) {
         globals.Reset();
         StopWithMessage("QuillMapper Install", kNewerInstalled);
     }

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "OwnedText.h"
+
 constexpr int kPathSize = MAX_PATH;  // 260
 constexpr int kStringSize = 100;     // string resources
 constexpr int kCommandSize = 600;    // command lines and registry texts
@@ -20,13 +22,13 @@ constexpr int kIdClassName = 109;
 class LauncherContext {
 public:
     LauncherContext();
-    virtual ~LauncherContext();
+    virtual ~LauncherContext() = default;
     LauncherContext(const LauncherContext&) = delete;
     LauncherContext& operator=(const LauncherContext&) = delete;
 
     int silent;
-    // Copy of "QM_VERSION"; null until CheckPlatform loads it.
-    char* productVersion;
+    // Copy of "QM_VERSION"; empty until CheckPlatform loads it.
+    OwnedText productVersion;
     // Temporary path followed by "QMInst"; set by CreateWorkFolder.
     char workFolder[kPathSize];
 };
