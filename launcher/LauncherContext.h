@@ -4,20 +4,13 @@
 #include <windows.h>
 
 #include "OwnedText.h"
+#include "ProgramResources.h"
 
-constexpr int kPathSize = MAX_PATH;  // 260
-constexpr int kStringSize = 100;     // string resources
-constexpr int kCommandSize = 600;    // command lines and registry texts
-
-// Resources of the package.
+// Resources of the package besides those of its status window.
 constexpr WORD kIdCabinet = 132;        // "CABFILE"
 constexpr WORD kIdPackedLibrary = 134;  // "ZQMFILE"
 constexpr WORD kIdVersion = 136;        // "QM_VERSION"
 constexpr WORD kIdNtSwitch = 137;       // "NT"
-constexpr int kIdTitle = 103;
-constexpr int kIdIconLarge = 107;
-constexpr int kIdIconSmall = 108;
-constexpr int kIdClassName = 109;
 
 class LauncherContext {
 public:
