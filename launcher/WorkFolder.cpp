@@ -9,6 +9,7 @@
 #include "LauncherContext.h"
 #include "Processes.h"
 #include "StopRun.h"
+#include "WorkFolderPath.h"
 
 namespace {
 
@@ -31,15 +32,11 @@ constexpr int kFolderTextSize = 256;
 
 void CreateWorkFolder(LauncherContext& context)
 {
-    char tempPath[kPathSize];
-    const DWORD length = GetTempPathA(kPathSize, tempPath);
     // Without a temporary path the payload would go to whatever folder is
     // current, whatever the error code says.
-    if (length == 0)
-        StopWithSystemError(GetLastError());
-    if (length >= kPathSize ||
-        !FormatBounded(context.workFolder, sizeof(context.workFolder), "%sQMInst", tempPath))
-        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
+    const DWORD pathError = WorkFolderPath(context.workFolder);
+    if (pathError != ERROR_SUCCESS)
+        StopWithSystemError(pathError);
     // Only a folder this run made itself: whatever another program left in
     // the temporary folder would otherwise be installed or loaded.
     const DWORD error = MakeFreshFolder(context.workFolder);
