@@ -1,6 +1,6 @@
-// Move-only holders that close Win32 handles, keys, searches, libraries and
-// COM pointers on every path out of a scope, and the guard of a thread's COM
-// initialisation.
+// Move-only holders that close Win32 handles, keys, searches, libraries,
+// objects made with new and COM pointers on every path out of a scope, and
+// the guard of a thread's COM initialisation.
 #pragma once
 #include <windows.h>
 #include <objbase.h>
@@ -72,6 +72,15 @@ struct LibraryTraits {
     static HMODULE Invalid() { return nullptr; }
     static void Close(HMODULE module) { FreeLibrary(module); }
 };
+
+// An object made with new (std::nothrow), deleted with its holder.
+template <typename T>
+struct OwnedTraits {
+    static T* Invalid() { return nullptr; }
+    static void Close(T* object) { delete object; }
+};
+template <typename T>
+using Owned = Holder<T*, OwnedTraits<T>>;
 
 using KernelHandle = Holder<HANDLE, KernelHandleTraits>;  // events, processes, threads
 using FileHandle = Holder<HANDLE, FileHandleTraits>;      // CreateFileA results

@@ -30,7 +30,7 @@ int CheckPlatform(LauncherContext& context)
     const bool ntAllowed = OldNtAllowed();
 
     OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof(version);  // 148
+    version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5 && !ntAllowed) {
         ShowMessage("Installation Error",
