@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdio>
+
 template <typename T, typename Traits>
 class Holder {
 public:
@@ -88,6 +90,12 @@ using FindHandle = Holder<HANDLE, FindHandleTraits>;      // FindFirstFileA resu
 using RegKey = Holder<HKEY, RegKeyTraits>;
 using Library = Holder<HMODULE, LibraryTraits>;
 using LocalMemory = Holder<HLOCAL, LocalMemoryTraits>;  // blocks the platform allocates for LocalFree
+
+struct FileStreamTraits {
+    static std::FILE* Invalid() { return nullptr; }
+    static void Close(std::FILE* stream) { std::fclose(stream); }
+};
+using FileStream = Holder<std::FILE*, FileStreamTraits>;  // the runtime's fopen results
 
 // Releases one COM interface pointer.
 template <typename I>
