@@ -21,7 +21,7 @@ void RunSteps(LauncherContext& context)
     WriteResourceFile(context, "ZQMFILE", kIdPackedLibrary, "Cab.zqm");
     InstallCabinetLibrary(context, "Cab.zqm");
     WriteResourceFile(context, "CABFILE", kIdCabinet, "QuillMapper.cab");
-    ExtractPackage(context, "QuillMapper.cab");
+    ExtractPackage(context, "QuillMapper.cab", "Cab.zqm");
     RunSetup(context);
 }
 

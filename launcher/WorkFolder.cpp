@@ -7,6 +7,7 @@
 #include "FolderTree.h"
 #include "FreshFolder.h"
 #include "LauncherContext.h"
+#include "Payload.h"
 #include "Processes.h"
 #include "StopRun.h"
 #include "WorkFolderPath.h"
@@ -47,13 +48,17 @@ void CreateWorkFolder(LauncherContext& context)
         StopWithSystemError(GetLastError());
 }
 
-void ExtractPackage(LauncherContext& context, const char* cabinetName)
+void ExtractPackage(LauncherContext& context, const char* cabinetName, const char* packedLibraryName)
 {
     SetCurrentDirectoryA(context.workFolder);
     char destination[kFolderTextSize];
     if (!FormatBounded(destination, sizeof(destination), "%s\\", context.workFolder))
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (!ExtractCabinet(cabinetName, destination))
+    const ExtractionOptions platformLibrary = {nullptr, true};
+    Extraction result = ExtractCabinetWith(cabinetName, destination, platformLibrary);
+    if (result == Extraction::Unreadable)
+        result = ExtractWithPackedLibrary(context, packedLibraryName, cabinetName, destination);
+    if (result != Extraction::Done)
         StopWithMessage("Extraction Error", "Corrupted Cabinet");
 }
 

@@ -4,6 +4,9 @@
 // line), and how the cabinet library is found and released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,8 @@ DriverRun RunWithOutput(const std::string& commandLine, const std::string& curre
     line.push_back('\0');
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        currentDir.empty() ? nullptr : currentDir.c_str(), &startup, &process)) {
-        run.finished = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+        // Generous: the corpus's largest cabinet holds 100 MB.
+        run.finished = WaitForSingleObject(process.hProcess, 600000) == WAIT_OBJECT_0;
         if (!run.finished)
             TerminateProcess(process.hProcess, 255);
         WaitForSingleObject(process.hProcess, 5000);
@@ -92,6 +96,60 @@ std::string CopyFailureLine(int code, const char* text)
     return "FDICopy() failed: code " + std::to_string(code) + " [" + text + "]\r\n";
 }
 
+// The folder of the cabinet corpus (tests/cabinet/corpus.py): the build's,
+// or the one QM_CORPUS_DIR names (its 100 MB case, made at test time).
+std::string CorpusFolder()
+{
+    char folder[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("QM_CORPUS_DIR", folder, MAX_PATH);
+    return length && length < MAX_PATH ? folder : harness::FixturePath("corpus");
+}
+
+// One line of the corpus's manifest: a cabinet, the folder of its files, and
+// whether the launcher's packed library reads it too.
+struct CorpusCabinet {
+    std::string cabinet;
+    std::string source;
+    bool packed = false;
+};
+
+std::vector<CorpusCabinet> ReadManifest(const std::string& folder)
+{
+    std::vector<CorpusCabinet> cabinets;
+    std::istringstream lines(harness::ReadFileBytes(folder + "\\manifest.txt"));
+    CorpusCabinet entry;
+    int packed = 0;
+    while (lines >> entry.cabinet >> entry.source >> packed) {
+        entry.packed = packed != 0;
+        cabinets.push_back(entry);
+    }
+    return cabinets;
+}
+
+// Whether two files hold the same bytes, read in pieces (up to 100 MB each).
+bool SameFileBytes(const std::string& expected, const std::string& actual)
+{
+    std::ifstream left(expected, std::ios::binary);
+    std::ifstream right(actual, std::ios::binary);
+    std::vector<char> a(1 << 20);
+    std::vector<char> b(1 << 20);
+    while (left && right) {
+        left.read(a.data(), a.size());
+        right.read(b.data(), b.size());
+        if (left.gcount() != right.gcount() || !std::equal(a.begin(), a.begin() + left.gcount(), b.begin()))
+            return false;
+    }
+    return left.eof() && right.eof();
+}
+
+// Deletes a flat folder of extracted files.
+void RemoveFlatFolder(const std::string& folder)
+{
+    for (const std::string& name : harness::ListFolder(folder))
+        DeleteFileA((folder + "\\" + name).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
 const WORD kStoredDate = DosDate(2001, 2, 3);
 const WORD kStoredTime = DosTime(4, 5, 6);
 
@@ -122,6 +180,14 @@ protected:
                       const std::string& driver = harness::FixturePath("cabinet_driver.exe"))
     {
         return RunWithOutput("\"" + driver + "\" extract " + cabinet + " " + destination, currentDir);
+    }
+
+    // The launcher's extraction with the library packed in the package.
+    DriverRun ExtractWithPacked(const std::string& cabinet, const std::string& destination)
+    {
+        return RunWithOutput("\"" + harness::FixturePath("cabinet_driver.exe") + "\" packed " QM_PACKED_LIBRARY " " +
+                                 cabinet + " " + destination,
+                             "");
     }
 
     // The expected text of a fixture cabinet's source file.
@@ -393,5 +459,36 @@ TEST_F(ExtractCabinetTest, LibraryPlantedNextToTheProgramIsNotLoaded)
     EXPECT_EQ(1u, run.exitCode);
     EXPECT_FALSE(harness::FileExists(marker));
     EXPECT_EQ(Source("plain", "readme.txt"), harness::ReadFileBytes(destination + "readme.txt"));
+    EXPECT_TRUE(boxes_.Summary().empty());
+}
+
+// The writer's corpus (tests/cabinet/corpus.py: the edges of the LZX format,
+// MSZIP and stored cabinets) through the platform's cabinet library, and the
+// LZX cabinets also through the library packed in the package, as the
+// launcher loads it: every file comes out byte for byte, and nothing else.
+TEST_F(ExtractCabinetTest, CorpusComesOutExactThroughThePlatformsAndThePackedLibrary)
+{
+    const std::string corpus = CorpusFolder();
+    const auto cabinets = ReadManifest(corpus);
+    ASSERT_FALSE(cabinets.empty()) << corpus;
+    for (const auto& entry : cabinets) {
+        const std::string source = corpus + "\\" + entry.source;
+        const auto names = harness::ListFolder(source);
+        for (const bool packed : {false, true}) {
+            if (packed && !entry.packed)
+                continue;
+            SCOPED_TRACE(entry.cabinet + (packed ? " through the packed library" : " through the platform's"));
+            const std::string destination = NewFolder("corpus");
+            const std::string cabinet = corpus + "\\" + entry.cabinet;
+            const DriverRun run = packed ? ExtractWithPacked(cabinet, destination) : Extract(cabinet, destination);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ("", run.output);
+            EXPECT_EQ(names, harness::ListFolder(destination));
+            for (const std::string& name : names)
+                EXPECT_TRUE(SameFileBytes(source + "\\" + name, destination + name)) << name;
+            RemoveFlatFolder(destination.substr(0, destination.size() - 1));
+        }
+    }
     EXPECT_TRUE(boxes_.Summary().empty());
 }

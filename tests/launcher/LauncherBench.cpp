@@ -97,6 +97,16 @@ bool RemovePlatformCabinet()
     return DeleteFileA((harness::SystemFolder() + "\\cabinet.dll").c_str()) != FALSE;
 }
 
+std::string InstallOldPlatformCabinet()
+{
+    const std::string library = harness::ReadFileBytes(harness::FixturePath("cabinet_fake.dll"));
+    if (library.empty() || !RemovePlatformCabinet() ||
+        !harness::WriteFileBytes(harness::SystemFolder() + "\\cabinet.dll", library) ||
+        !harness::SetDllOverride("cabinet", "n"))
+        return "";
+    return library;
+}
+
 std::string SystemText(DWORD code)
 {
     char text[256] = {};

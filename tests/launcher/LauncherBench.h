@@ -41,6 +41,12 @@ std::string PatchedPackage(const std::string& package, const char* type, WORD id
 // no longer loads.
 bool RemovePlatformCabinet();
 
+// Puts the stand-in cabinet library (tests/cabinet/FakeCabinet.cpp) in the
+// system folder in place of the platform's own, loaded as the platform's:
+// an older platform's library that QM_FAKE_FDI_COPY_ERROR makes refuse the
+// cabinet. Its bytes, or empty on failure.
+std::string InstallOldPlatformCabinet();
+
 // The platform's text for an error code, as the programs show it.
 std::string SystemText(DWORD code);
 

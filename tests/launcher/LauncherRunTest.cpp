@@ -3,6 +3,7 @@
 // damaged variants, the working folder and its clean-up.
 #include <gtest/gtest.h>
 
+#include <fdi.h>
 #include <shlobj.h>
 
 #include "LauncherBench.h"
@@ -325,6 +326,49 @@ TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
     EXPECT_EQ(1u, RecordedRuns().size());
 }
 
+// An older platform's cabinet library loads but cannot read the package's
+// cabinet: the launcher extracts it once more with the library packed in the
+// package, loaded from the working folder and deleted again before the setup
+// program runs; the platform's own library stays. A failure that is not about
+// the cabinet's format is not retried.
+TEST(LauncherPayload, CabinetThePlatformLibraryCannotReadIsExtractedWithPackedLibrary)
+{
+    const std::string standIn = launcher::InstallOldPlatformCabinet();
+    ASSERT_FALSE(standIn.empty());
+    const struct {
+        int code;
+        bool retried;
+    } cases[] = {
+        {FDIERROR_CORRUPT_CABINET, true},
+        {FDIERROR_BAD_COMPR_TYPE, true},
+        {FDIERROR_MDI_FAIL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ForgetRuns();
+        DeleteFileA((PlatformCabinet() + ".loaded").c_str());
+        SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", std::to_string(c.code).c_str());
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", nullptr);
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(harness::FileExists(PlatformCabinet() + ".loaded")) << "the platform's library was tried first";
+        EXPECT_EQ(standIn, harness::ReadFileBytes(PlatformCabinet()));
+        const auto runs = RecordedRuns();
+        if (c.retried) {
+            EXPECT_EQ(0u, run.exitCode);
+            EXPECT_EQ(kNoBoxes, boxes.Summary());
+            ASSERT_EQ(1u, runs.size());
+            EXPECT_EQ(kWorkFiles, runs[0].files) << "the packed library's copy is gone, the fake's file never came";
+        } else {
+            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ((std::vector<std::string>{"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}),
+                      boxes.Summary());
+            EXPECT_TRUE(runs.empty());
+        }
+    }
+}
+
 // Both programs restrict their library search before anything loads one:
 // a theme library planted beside the package (a downloads folder) or beside
 // the setup program is never run, though the platform loads that library by
@@ -456,4 +500,25 @@ TEST(LauncherInstall, RealPackageInstallsProductSilently)
     EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer",
                                      &version));
     EXPECT_EQ("3.00.005.02", version);
+}
+
+// On a platform whose cabinet library cannot read the product cabinet, the
+// real package installs through its packed library, and nothing of that
+// library lands in the installation folder.
+TEST(LauncherInstall, RealPackageInstallsThroughPackedLibraryWhereThePlatformsCannotRead)
+{
+    ASSERT_FALSE(launcher::InstallOldPlatformCabinet().empty());
+    SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", std::to_string(FDIERROR_BAD_COMPR_TYPE).c_str());
+    BoxRecorder boxes;
+    const auto run = RunPackage(harness::DistPath("QMv30.exe"), "[SW]{SILENT}");
+    SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", nullptr);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    const std::string installDir = harness::SpecialFolder(CSIDL_PROGRAM_FILES) + "\\Corvane\\QuillMapper";
+    EXPECT_EQ((std::vector<std::string>{"QuillMapper.exe", "Setup.exe", "qmap_default.htm"}),
+              harness::ListFolder(installDir));
+    EXPECT_EQ(harness::ReadFileBytes(harness::DistPath("QuillMapper.exe")),
+              harness::ReadFileBytes(installDir + "\\QuillMapper.exe"));
+    EXPECT_FALSE(harness::FolderExists(WorkFolder()));
 }
