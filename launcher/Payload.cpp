@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "Bounded.h"
 #include "Handle.h"
 #include "LauncherContext.h"
 #include "OwnedText.h"
