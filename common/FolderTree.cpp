@@ -3,30 +3,24 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "Bounded.h"
 #include "FolderTreePath.h"
 #include "Handle.h"
+#include "Retry.h"
 #include "TreeEntry.h"
 
 namespace {
 
-enum class Attempt { Done, Again, GiveUp };
-
-// Runs attempt up to options' attempts, pausing between tries; true once it
-// is done.
-template <typename Step>
-bool Retry(int attempts, unsigned pauseMs, Step attempt)
+// The retry of one entry: the options' attempts, their pause between them.
+RetryOptions Attempts(int attempts, const FolderTreeOptions& options)
 {
-    for (int i = 0; i < (attempts > 0 ? attempts : 1); ++i) {
-        if (i > 0)
-            Sleep(pauseMs);
-        const Attempt result = attempt();
-        if (result != Attempt::Again)
-            return result == Attempt::Done;
-    }
-    return false;
+    RetryOptions retry;
+    retry.attempts = attempts;
+    retry.pauseMs = options.retryPauseMs;
+    return retry;
 }
 
 Attempt Outcome(BOOL succeeded)
@@ -76,11 +70,11 @@ bool DeleteFileEntry(const Entry& entry, const FolderTreeOptions& options)
 {
     bool deleted = false;
     if (entry.expectedFinal[0]) {
-        deleted = Retry(options.fileAttempts, options.retryPauseMs,
+        deleted = Retry(Attempts(options.fileAttempts, options),
                         [&] { return DeleteOwnEntry(entry.path, entry.expectedFinal, options.clearReadOnly); });
     } else {
         ClearReadOnlyByPath(entry, options);
-        deleted = Retry(options.fileAttempts, options.retryPauseMs,
+        deleted = Retry(Attempts(options.fileAttempts, options),
                         [&] { return Outcome(DeleteFileA(entry.path)); });
     }
     if (options.afterFile)
@@ -178,13 +172,13 @@ bool DeleteTreeThroughHandle(const Entry& folder, Level& level, const FolderTree
     // A folder that kept an entry is not tried: it cannot be empty.
     if (!DeleteEntries(level, folder.path, options))
         return false;
-    return Retry(options.folderAttempts, options.retryPauseMs,
+    return Retry(Attempts(options.folderAttempts, options),
                  [&] { return DeleteOwnEntry(folder.path, level.finalPath, options.clearReadOnly); });
 }
 
 bool DeleteTree(const Entry& folder, const FolderTreeOptions& options)
 {
-    Level* level = new (std::nothrow) Level;
+    const std::unique_ptr<Level> level(new (std::nothrow) Level);
     if (!level)
         return false;
     level->finalPath[0] = '\0';
@@ -193,10 +187,9 @@ bool DeleteTree(const Entry& folder, const FolderTreeOptions& options)
         deleted = DeleteTreeThroughHandle(folder, *level, options);
     } else if (DeleteEntries(*level, folder.path, options)) {
         ClearReadOnlyByPath(folder, options);
-        deleted = Retry(options.folderAttempts, options.retryPauseMs,
+        deleted = Retry(Attempts(options.folderAttempts, options),
                         [&] { return Outcome(RemoveDirectoryA(folder.path)); });
     }
-    delete level;
     return deleted;
 }
 

@@ -31,14 +31,13 @@ InstallerLock::InstallerLock() : mutex_(OpenInstallerMutex()), held_(false)
 {
     if (!mutex_)
         return;
-    const DWORD waited = WaitForSingleObject(mutex_, INFINITE);
+    const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
     held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
 }
 
 InstallerLock::~InstallerLock()
 {
+    // Released before its handle closes with the holder.
     if (held_)
-        ReleaseMutex(mutex_);
-    if (mutex_)
-        CloseHandle(mutex_);
+        ReleaseMutex(mutex_.Get());
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "Handle.h"
+
 // Name of the machine-wide mutex, without the "Global\" prefix that NT 5.0
 // and later get.
 constexpr char kInstallerMutexName[] = "QuillMapper Installer";
@@ -21,6 +23,6 @@ public:
     bool Held() const { return held_; }
 
 private:
-    HANDLE mutex_;
+    KernelHandle mutex_;
     bool held_;
 };

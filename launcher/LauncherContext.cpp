@@ -2,16 +2,10 @@
 
 #include <cstring>
 
-#include "Payload.h"
 #include "Report.h"
 #include "Switches.h"
 
-LauncherContext::LauncherContext() : silent(0), productVersion(nullptr), workFolder() {}
-
-LauncherContext::~LauncherContext()
-{
-    delete[] productVersion;
-}
+LauncherContext::LauncherContext() : silent(0), productVersion(), workFolder() {}
 
 void ReadSwitches(LauncherContext& context, const char* commandLine)
 {
@@ -24,21 +18,15 @@ namespace {
 // switch does not.
 bool OldNtAllowed()
 {
-    char* ntSwitch = nullptr;
-    DWORD length = 0;
-    if (!LoadResourceText("NT", kIdNtSwitch, &ntSwitch, &length))
-        return false;
-    const bool allowed = std::strstr(ntSwitch, "Yes") != nullptr;
-    delete[] ntSwitch;
-    return allowed;
+    const OwnedText ntSwitch = LoadResourceText("NT", kIdNtSwitch);
+    return ntSwitch && std::strstr(ntSwitch.Get(), "Yes") != nullptr;
 }
 
 }  // namespace
 
 int CheckPlatform(LauncherContext& context)
 {
-    DWORD length = 0;
-    LoadResourceText("QM_VERSION", kIdVersion, &context.productVersion, &length);
+    context.productVersion = LoadResourceText("QM_VERSION", kIdVersion);
     const bool ntAllowed = OldNtAllowed();
 
     OSVERSIONINFOA version = {};

@@ -2,21 +2,21 @@
 
 #include <zlib.h>
 
-#include <cstring>
 #include <memory>
 #include <new>
 
 #include "Bounded.h"
 #include "Handle.h"
 #include "LauncherContext.h"
+#include "OwnedText.h"
 #include "PackedFile.h"
 #include "Report.h"
 #include "StopRun.h"
+#include "SystemFolder.h"
 #include "SystemLibrary.h"
 
 namespace {
 
-const char kLibraryFileName[] = "Cabinet.dll";
 // The copy that replaces a platform library which cannot read the cabinet:
 // another name, so that it never stands for the loaded platform library.
 const char kRetryLibraryFileName[] = "QMCab.dll";
@@ -83,58 +83,20 @@ void WriteWorkingCopy(const char* fileName, const unsigned char* library, DWORD 
         StopUnlessAlreadyExists();
 }
 
-void CopyIntoSystemFolder()
-{
-    char systemFolder[kPathSize];
-    const UINT length = GetSystemDirectoryA(systemFolder, kPathSize);
-    // Without the folder the copy would go to the root of the current drive.
-    if (length == 0)
-        StopWithSystemError(GetLastError());
-    char target[kPathSize];
-    if (length >= kPathSize || !FormatBounded(target, sizeof(target), "%s\\%s", systemFolder, kLibraryFileName))
-        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (!CopyFileA(kLibraryFileName, target, TRUE))
-        StopUnlessAlreadyExists();
-}
-
 }  // namespace
-
-int LoadResourceText(const char* type, WORD id, char** text, DWORD* length)
-{
-    *length = 0;
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-    if (!found)
-        return 0;
-    const DWORD size = SizeofResource(module, found);
-    const void* bytes = LockResource(LoadResource(module, found));
-    if (!bytes)
-        return 0;
-    char* copy = new (std::nothrow) char[size + 1];
-    if (!copy) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    std::memcpy(copy, bytes, size);
-    copy[size] = '\0';
-    *text = copy;
-    *length = size;
-    return 1;
-}
 
 void WriteResourceFile(LauncherContext&, const char* type, WORD id, const char* fileName)
 {
-    char* data = nullptr;
     DWORD length = 0;
+    const OwnedText data = LoadResourceText(type, id, nullptr, &length);
     // A package without its payload has nothing to install.
-    if (!LoadResourceText(type, id, &data, &length))
+    if (!data)
         StopWithSystemError(GetLastError());
-    std::unique_ptr<char[]> owned(data);
     FileHandle file(OpenForReadWrite(fileName, CREATE_ALWAYS));
     if (!file)
         StopUnlessAlreadyExists();
     DWORD written = 0;
-    if (!WriteFile(file.Get(), data, length, &written, nullptr))
+    if (!WriteFile(file.Get(), data.Get(), length, &written, nullptr))
         StopUnlessAlreadyExists();
 }
 
@@ -147,10 +109,13 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
         return;
     uLongf length = 0;
     Bytes library = UnpackLibrary(packedFileName, &length);
-    WriteWorkingCopy(kLibraryFileName, library.get(), length);
+    WriteWorkingCopy(kCabinetLibraryFile, library.get(), length);
     library.reset();
-    CopyIntoSystemFolder();
-    if (!DeleteFileA(kLibraryFileName))
+    // A library of that name already there is never replaced.
+    const DWORD copyError = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Keep);
+    if (copyError != ERROR_SUCCESS)
+        StopWithSystemError(copyError);
+    if (!DeleteFileA(kCabinetLibraryFile))
         ShowSystemError("Clean Up Error", GetLastError());
 }
 

@@ -1,5 +1,6 @@
 #include "StopRun.h"
 
+#include "AlreadyExists.h"
 #include "Report.h"
 
 void StopRun()
@@ -26,6 +27,6 @@ void StopWithSystemError(DWORD code)
 void StopUnlessAlreadyExists()
 {
     const DWORD code = GetLastError();
-    if (code != ERROR_ALREADY_EXISTS)
+    if (!CountsAsSuccess(code))
         StopWithSystemError(code);
 }

@@ -10,6 +10,8 @@
 #include "InstallFlow.h"
 #include "ProcessStart.h"
 #include "ProductRegistry.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
 #include "Report.h"
 #include "StopApplication.h"
 #include "Uninstaller.h"
@@ -27,35 +29,21 @@ void ReportUninstall(int succeeded, int silent, int reportSuccess)
         ShowMessage("QuillMapper 3.0 Uninstall", "Uninstall Complete");
 }
 
-// The folder of the running program, without the trailing backslash.
-void ProgramFolder(char (&folder)[kPathSize])
+// Reads "New QMH Name" from the product's settings key (a text of up to 599
+// characters); false when absent or longer.
+bool ReadNewQmhName(char (&name)[kCommandSize])
 {
-    folder[0] = '\0';
-    GetModuleFileNameA(nullptr, folder, kPathSize);
-    folder[kPathSize - 1] = '\0';
-    if (char* cut = strrchr(folder, '\\'))
-        *cut = '\0';
-}
-
-// Reads "New QMH Name" from the product's settings key into 600 bytes (one
-// more keeps a value stored without its NUL terminated); 0 when absent or
-// larger.
-int ReadNewQmhName(char (&name)[kCommandSize + 1])
-{
-    ZeroMemory(name, sizeof(name));
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
-        return 0;
-    DWORD size = kCommandSize;
-    return RegQueryValueExA(key.Get(), kNewQmhNameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) ==
-           ERROR_SUCCESS;
+        return false;
+    return ReadRegistryText(key.Get(), kNewQmhNameValue, name);
 }
 
 // Starts the updated application, with the file it asked for when it left
 // one; a program path or value that does not fit is not started.
 void StartApplication(const char* installDir)
 {
-    char name[kCommandSize + 1];
+    char name[kCommandSize];
     char program[kPathSize];
     char argument[kCommandSize];
     if (!FormatBounded(program, sizeof(program), "%s\\QuillMapper.exe", installDir))
@@ -80,7 +68,7 @@ void Install(SetupContext& setup)
 {
     setup.showExtracting = 1;
     setup.Refresh();
-    const InstallRun run = {setup.window, setup.installDir, setup.productVersion, setup.serverHost,
+    const InstallRun run = {setup.window, setup.installDir, setup.productVersion.Get(), setup.serverHost.Get(),
                             setup.noCab,  setup.silent,     RefreshProgress};
     RunInstall(run);
     setup.showExtracting = 0;
@@ -90,8 +78,8 @@ void Install(SetupContext& setup)
 // that deletes the working folder this stage runs from.
 void RunUpdateStage2(const SetupContext& setup, Updater& updater)
 {
-    const char* installDir = setup.targetFile;
-    if (updater.RunUpdate(installDir, 1, setup.productVersion, setup.serverHost))
+    const char* installDir = setup.targetFile.Get();
+    if (updater.RunUpdate(installDir, 1, setup.productVersion.Get(), setup.serverHost.Get()))
         ShowMessage("QuillMapper 3.0 Update", "Update Complete");
     // Without the installation folder there is nothing safe to start.
     if (!installDir)
@@ -155,12 +143,14 @@ int Run(SetupContext& setup)
         ReportUninstall(uninstaller.RunUninstall(nullptr, 0, setup.silent), setup.silent, 0);
         break;
     case RunMode::UninstallStage2:
-        ReportUninstall(uninstaller.RunUninstall(setup.targetFile, 1, setup.silent), setup.silent, 1);
+        ReportUninstall(uninstaller.RunUninstall(setup.targetFile.Get(), 1, setup.silent), setup.silent, 1);
         break;
     case RunMode::Update: {
+        // A folder that cannot be named hands the second stage none, and it
+        // then touches nothing.
         char folder[kPathSize];
         ProgramFolder(folder);
-        updater.RunUpdate(folder, 0, setup.productVersion, setup.serverHost);
+        updater.RunUpdate(folder, 0, setup.productVersion.Get(), setup.serverHost.Get());
         break;
     }
     case RunMode::UpdateStage2:

@@ -5,6 +5,7 @@
 #include "Bounded.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
+#include "Registry.h"
 #include "RegistryCalls.h"
 #include "SetupSizes.h"
 
@@ -35,7 +36,7 @@ struct ValueEntry {
     Part data;
 };
 
-enum class Root : unsigned char { Classes, CurrentUser, LocalMachine };
+using Root = RegistryRoot;
 
 struct KeyEntry {
     Root root;
@@ -143,13 +144,6 @@ bool SetValue(HKEY key, const ValueEntry& value, const InstallTexts& texts)
                                   static_cast<DWORD>(lstrlenA(data) + 1)) == ERROR_SUCCESS;
 }
 
-HKEY PredefinedKey(Root root)
-{
-    if (root == Root::Classes)
-        return HKEY_CLASSES_ROOT;
-    return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-}
-
 // Creates the row's key, sets its values in order and closes it.
 bool WriteRow(HKEY root, const KeyEntry& row, const InstallTexts& texts)
 {
@@ -176,7 +170,7 @@ int ProductInstaller::RegisterProduct(const char* installDir, const char* produc
         if (!previous || previous->root != row.root) {
             if (previous && !root.Close())
                 return 0;
-            if (root.Open(PredefinedKey(row.root), nullptr, kAccess) != ERROR_SUCCESS)
+            if (root.Open(RootKey(row.root), nullptr, kAccess) != ERROR_SUCCESS)
                 return 0;
         }
         previous = &row;

@@ -2,6 +2,7 @@
 // vendor folder of the Programs menu.
 #include <shlobj.h>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "Handle.h"
 #include "ProductInstaller.h"
@@ -55,7 +56,7 @@ void CopyToProgramsMenu(const char* desktopLink)
         return;
     if (!CreateDirectoryA(vendor, nullptr)) {
         const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS)
+        if (!CountsAsSuccess(error))
             ShowSystemError(kError, error);
     }
     if (desktopLink[0] && ComposeReported(copy, vendor, kLinkName))
@@ -72,8 +73,8 @@ int ProductInstaller::CreateShortcuts(const char* installDir)
     char desktop[kPathSize];
     char desktopLink[kPathSize] = "";
     const bool targetFits = ComposeReported(target, installDir, "QuillMapper.exe");
-    // COM stays initialised for the rest of the run on this thread.
-    CoInitialize(nullptr);
+    // For the shell link object; the link is released before COM is.
+    const ComInitialization com;
     if (targetFits && SpecialFolderPath(CSIDL_DESKTOP, desktop) && ComposeReported(desktopLink, desktop, kLinkName))
         SaveLink(desktopLink, target);
     CopyToProgramsMenu(desktopLink);

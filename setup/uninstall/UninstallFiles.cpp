@@ -2,6 +2,7 @@
 // vendor folder, and the installation folder's tree.
 #include <shlobj.h>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "FolderTree.h"
 #include "Handle.h"
@@ -20,7 +21,13 @@ constexpr char kShortcutName[] = "QuillMapper.LNK";
 // of its parent. The window is repainted after each file.
 FolderTreeOptions InstallFolderDeletion(ProgressCallback progress)
 {
-    return {kUninstallDeleteAttempts, 1, kUninstallRetryPauseMs, kUninstallEntriesPerFolder, true, true, progress};
+    FolderTreeOptions options;
+    options.fileAttempts = kInstallFolderAttempts;
+    options.entriesPerFolder = kUninstallEntriesPerFolder;
+    options.stopAtStuckFolder = true;
+    options.clearReadOnly = true;
+    options.afterFile = progress;
+    return options;
 }
 
 // Deletes folder\QuillMapper.LNK; folder is null when the shell could not
@@ -40,7 +47,7 @@ DWORD DeleteShortcutFile(const char* folder)
 void DeleteShortcut(const char* folder, const char* caption, const char* what)
 {
     const DWORD error = DeleteShortcutFile(folder);
-    if (error == ERROR_SUCCESS || error == ERROR_ALREADY_EXISTS)
+    if (error == ERROR_SUCCESS || CountsAsSuccess(error))
         return;
     ShowSystemError(caption, error);
     ShowMessage("Uninstall Error", what);
@@ -50,8 +57,9 @@ void DeleteShortcut(const char* folder, const char* caption, const char* what)
 
 int Uninstaller::RemoveShortcuts()
 {
-    // COM stays initialised for the rest of the run, as on the install side.
-    CoInitialize(nullptr);
+    // COM for the shell's folders while the shortcuts go, as on the install
+    // side.
+    const ComInitialization com;
     char desktop[kPathSize];
     DeleteShortcut(SpecialFolderPath(CSIDL_DESKTOP, desktop) ? desktop : nullptr, "Uninstall Error 3", "Link");
     char programs[kPathSize];

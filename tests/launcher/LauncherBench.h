@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace launcher {
 
@@ -28,7 +28,7 @@ std::string RecorderPackage();
 std::string WorkFolder();
 
 // Runs a package with arguments (bounded wait).
-bench::ProcessResult RunPackage(const std::string& package, const std::string& arguments = "");
+harness::ProcessResult RunPackage(const std::string& package, const std::string& arguments = "");
 
 // Bytes of a resource (type name, id) of a program file.
 std::string ResourceBytes(const std::string& program, const char* type, WORD id);

@@ -18,7 +18,6 @@ public:
     int PendingBits() const { return pending_; }
     // The bytes so far, taken out of the writer (pending bits stay).
     std::vector<std::uint8_t> Take();
-    std::size_t ByteCount() const { return out_.size(); }
 
 private:
     std::uint64_t accumulator_ = 0;  // the pending bits in its low bits

@@ -19,7 +19,7 @@ struct LzxSettings {
     int windowBits = 21;
     bool e8 = true;                // the x86 CALL translation, announced in the stream's header
     std::int32_t translationSize = 0;  // its size: displacements to targets below it are translated
-    std::uint32_t niceLength = 64; // a match this long is taken without looking further
+    std::uint32_t niceLength = 32; // a match this long is taken without looking further
     int maxDepth = 32;             // match finder: tree nodes per position
 };
 

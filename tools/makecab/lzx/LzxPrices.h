@@ -12,12 +12,6 @@ struct LzxPrices {
     std::uint32_t aligned[kLzxAlignedSymbols];
     bool alignedBlock;  // footers priced as in an aligned-offset block
 
-    // Bits of a match of formatted offset value and length (at least 2).
-    std::uint32_t Match(std::uint32_t value, std::uint32_t length) const
-    {
-        const int slot = LzxSlotOf(value);
-        return Slot(slot, length) + Footer(slot, value);
-    }
     // The main symbol and the length tree's part.
     std::uint32_t Slot(int slot, std::uint32_t length) const
     {

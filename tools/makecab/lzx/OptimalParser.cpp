@@ -56,9 +56,10 @@ void OptimalParser::OfferLengths(std::uint32_t i, std::uint32_t from, std::uint3
     }
 }
 
-// Every length of each repeated offset's match; returns the longest.
+// Every length of each repeated offset's match; returns the longest, and
+// R0's in first.
 std::uint32_t OptimalParser::OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room,
-                                          const LzxPrices& prices)
+                                          const LzxPrices& prices, std::uint32_t& first)
 {
     std::uint32_t longest = 0;
     const std::uint32_t base = arrivals_[i].cost;
@@ -71,16 +72,20 @@ std::uint32_t OptimalParser::OfferRepeats(const ParseInput& input, std::uint32_t
         if (len >= kLzxMinMatch)
             OfferFollower(input, i, len, r, distance, base + prices.Slot(static_cast<int>(r), len), prices);
         longest = len > longest ? len : longest;
+        if (r == 0)
+            first = len;
     }
     return longest;
 }
 
-// Every length of each match found at i; returns the longest.
-std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t i, const LzxPrices& prices)
+// Every length of each match found at i longer than R0's match (shorter ones
+// cost more than R0's for the same bytes); returns the longest.
+std::uint32_t OptimalParser::OfferMatches(const ParseInput& input, std::uint32_t i, std::uint32_t repeat0,
+                                          const LzxPrices& prices)
 {
     const std::uint32_t base = arrivals_[i].cost;
     const LzxRepeats& reps = arrivals_[i].reps;
-    std::uint32_t from = kLzxMinMatch;
+    std::uint32_t from = repeat0 >= kLzxMinMatch ? repeat0 + 1 : kLzxMinMatch;
     std::uint32_t longest = 0;
     for (const LzxMatch* match = input.matches->Begin(i); match != input.matches->End(i); ++match) {
         longest = match->length;
@@ -155,8 +160,9 @@ void OptimalParser::Parse(const ParseInput& input, const LzxPrices& prices, std:
         const std::uint32_t room = MatchRoom(i, input.size);
         if (room < kLzxMinMatch)
             continue;
-        const std::uint32_t repeat = OfferRepeats(input, i, room, prices);
-        const std::uint32_t match = OfferMatches(input, i, prices);
+        std::uint32_t repeat0 = 0;
+        const std::uint32_t repeat = OfferRepeats(input, i, room, prices, repeat0);
+        const std::uint32_t match = OfferMatches(input, i, repeat0, prices);
         const std::uint32_t longest = repeat > match ? repeat : match;
         if (longest >= niceLength)
             skipUntil = i + longest;

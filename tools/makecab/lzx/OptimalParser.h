@@ -34,8 +34,10 @@ private:
     void Settle(std::uint32_t i);
     void OfferLengths(std::uint32_t i, std::uint32_t from, std::uint32_t to, std::uint32_t value, int slot,
                       std::uint32_t base, const LzxPrices& prices);
-    std::uint32_t OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room, const LzxPrices& prices);
-    std::uint32_t OfferMatches(const ParseInput& input, std::uint32_t i, const LzxPrices& prices);
+    std::uint32_t OfferRepeats(const ParseInput& input, std::uint32_t i, std::uint32_t room, const LzxPrices& prices,
+                               std::uint32_t& first);
+    std::uint32_t OfferMatches(const ParseInput& input, std::uint32_t i, std::uint32_t repeat0,
+                               const LzxPrices& prices);
     void OfferFollower(const ParseInput& input, std::uint32_t i, std::uint32_t length, std::uint32_t value,
                        std::uint32_t distance, std::uint32_t cost, const LzxPrices& prices);
     void Trace(const ParseInput& input, std::vector<LzxItem>& items);
