@@ -1,9 +1,12 @@
 #include "Report.h"
 
+#include "Log.h"
+
 namespace {
 
 // How many QuietReports exist; both programs report from one thread.
 int quietDepth = 0;
+bool quietRun = false;
 unsigned shown = 0;
 
 }  // namespace
@@ -18,12 +21,35 @@ QuietReports::~QuietReports()
     --quietDepth;
 }
 
+void SetQuietRun(bool quiet)
+{
+    quietRun = quiet;
+}
+
+bool QuietRun()
+{
+    return quietRun;
+}
+
 void ShowMessage(const char* caption, const char* text)
 {
-    if (quietDepth != 0)
+    if (quietDepth != 0) {
+        LogFormat("box left to its caller: %s | %s", caption, text);
         return;
+    }
     ++shown;
+    if (quietRun) {
+        LogFormat("box not shown ({QUIET}): %s | %s", caption, text);
+        return;
+    }
+    // Logged before it shows: a run killed while the box is up keeps it.
+    LogFormat("box: %s | %s", caption, text);
     MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+void SkipMessage(const char* caption, const char* text)
+{
+    LogFormat("box not shown ({SILENT}): %s | %s", caption, text);
 }
 
 unsigned ReportsShown()
@@ -39,6 +65,7 @@ void SystemErrorText(DWORD code, char (&text)[kSystemTextSize])
 
 void ShowSystemError(const char* caption, DWORD code)
 {
+    LogSystemError(caption, code);
     char text[kSystemTextSize];
     SystemErrorText(code, text);
     ShowMessage(caption, text);

@@ -4,9 +4,10 @@
 
 #include "Payload.h"
 #include "Report.h"
-#include "Switches.h"
+#include "CommandSections.h"
+#include "Log.h"
 
-LauncherContext::LauncherContext() : silent(0), productVersion(nullptr), workFolder() {}
+LauncherContext::LauncherContext() : silent(0), quiet(0), logFile(), productVersion(nullptr), workFolder() {}
 
 LauncherContext::~LauncherContext()
 {
@@ -15,7 +16,11 @@ LauncherContext::~LauncherContext()
 
 void ReadSwitches(LauncherContext& context, const char* commandLine)
 {
-    context.silent = ReadSilentSwitch(commandLine);
+    const RunSwitches switches = ReadRunSwitches(commandLine);
+    context.silent = switches.silent;
+    context.quiet = switches.quiet;
+    // The launcher reads its whole line.
+    ReadLogSection(commandLine, static_cast<std::size_t>(-1), context.logFile, sizeof(context.logFile));
 }
 
 namespace {
@@ -44,6 +49,9 @@ int CheckPlatform(LauncherContext& context)
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof(version);  // 148
     GetVersionExA(&version);
+    LogFormat("package version %s, Windows %lu.%lu.%lu, platform %lu",
+              context.productVersion ? context.productVersion : "(none)", version.dwMajorVersion,
+              version.dwMinorVersion, version.dwBuildNumber, version.dwPlatformId);
     if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5 && !ntAllowed) {
         ShowMessage("Installation Error",
                     "This version of QuillMapper does not run on windows NT\nInstallation will abort");
