@@ -53,6 +53,35 @@ HANDLE OpenForAppend()
     return file;
 }
 
+// Appends by several processes at once are not atomic everywhere (Wine
+// loses some): the writers of one session take turns through a mutex. One
+// that cannot be had within a moment (a writer stuck, or another user's
+// mutex) does not hold the line back.
+constexpr DWORD kTurnWaitMs = 2000;
+constexpr char kLogMutexName[] = "QuillMapper Run Log";
+
+class LogTurn {
+public:
+    LogTurn() : mutex_(CreateMutexA(nullptr, FALSE, kLogMutexName)), held_(false)
+    {
+        if (mutex_) {
+            const DWORD waited = WaitForSingleObject(mutex_.Get(), kTurnWaitMs);
+            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    ~LogTurn()
+    {
+        if (held_)
+            ReleaseMutex(mutex_.Get());
+    }
+    LogTurn(const LogTurn&) = delete;
+    LogTurn& operator=(const LogTurn&) = delete;
+
+private:
+    KernelHandle mutex_;
+    bool held_;
+};
+
 void AppendLine(const char* text)
 {
     char16_t wide[kLogTextSize];
@@ -60,6 +89,7 @@ void AppendLine(const char* text)
     char line[kLogLineSize];
     const std::size_t length = ComposeLogLine(line, sizeof(line), LocalNow(), programName, GetCurrentProcessId(),
                                               wide, units > 0 ? static_cast<std::size_t>(units - 1) : 0);
+    const LogTurn turn;
     FileHandle file(OpenForAppend());
     DWORD written = 0;
     if (file && length > 0)
