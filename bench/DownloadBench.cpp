@@ -45,7 +45,7 @@ bool ProductDownload(const char* host, const char* path, bool window, double* se
     }
     char url[kUrlSize];
     std::snprintf(url, sizeof(url), "http://%s%s", host, path);
-    Updater updater;
+    Updater updater(RefreshProgress);
     if (!updater.PrepareDownload())
         return false;
     const double start = Now();

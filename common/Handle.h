@@ -1,5 +1,5 @@
-// Move-only holders that close Win32 handles, keys, searches, libraries and
-// COM pointers on every path out of a scope.
+// Move-only holders that close Win32 handles, keys, searches, libraries,
+// objects made with new and COM pointers on every path out of a scope.
 #pragma once
 #include <windows.h>
 
@@ -66,6 +66,15 @@ struct LibraryTraits {
     static HMODULE Invalid() { return nullptr; }
     static void Close(HMODULE module) { FreeLibrary(module); }
 };
+
+// An object made with new (std::nothrow), deleted with its holder.
+template <typename T>
+struct OwnedTraits {
+    static T* Invalid() { return nullptr; }
+    static void Close(T* object) { delete object; }
+};
+template <typename T>
+using Owned = Holder<T*, OwnedTraits<T>>;
 
 using KernelHandle = Holder<HANDLE, KernelHandleTraits>;  // events, processes, threads
 using FileHandle = Holder<HANDLE, FileHandleTraits>;      // CreateFileA results

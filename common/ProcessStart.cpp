@@ -11,7 +11,7 @@ namespace {
 bool StartCommandLine(char* commandLine, const StartOptions& options, StartedProgram* started)
 {
     STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);  // 68
+    startup.cb = sizeof(startup);
     if (options.useShow) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = options.show;

@@ -47,7 +47,7 @@ int CheckPlatform(LauncherContext& context)
     const bool ntAllowed = OldNtAllowed();
 
     OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof(version);  // 148
+    version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     LogFormat("package version %s, Windows %lu.%lu.%lu, platform %lu",
               context.productVersion ? context.productVersion : "(none)", version.dwMajorVersion,

@@ -3,9 +3,9 @@
 #pragma once
 #include <windows.h>
 
-constexpr int kPathSize = MAX_PATH;  // 260
-constexpr int kStringSize = 100;     // string resources
-constexpr int kCommandSize = 600;    // command lines and registry texts
+constexpr int kPathSize = MAX_PATH;
+constexpr int kStringSize = 100;   // string resources
+constexpr int kCommandSize = 600;  // command lines and registry texts
 
 // Resources of the package.
 constexpr WORD kIdCabinet = 132;        // "CABFILE"

@@ -15,7 +15,7 @@ constexpr int kHeight = 100;
 void RegisterStatusClass(HINSTANCE instance)
 {
     WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);  // 48
+    windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = StatusWindowProc;
     windowClass.hInstance = instance;

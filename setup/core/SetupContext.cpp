@@ -3,6 +3,8 @@
 #include <new>
 
 #include "Bounded.h"
+#include "Handle.h"
+#include "ResourceText.h"
 
 SetupContext* currentSetup = nullptr;
 char windowTitle[kStringSize];
@@ -18,18 +20,17 @@ const char kDefaultInstallDir[] = "C:\\Program Files\\Corvane\\QuillMapper";
 void DefaultInstallDir(char (&installDir)[kPathSize])
 {
     CopyBounded(installDir, kDefaultInstallDir);
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &key) !=
+    RegKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, key.Out()) !=
         ERROR_SUCCESS)
         return;
     char programFiles[2048] = {};
     DWORD size = sizeof(programFiles) - 1;
-    if (RegQueryValueExA(key, "ProgramFilesDir", nullptr, nullptr, reinterpret_cast<BYTE*>(programFiles), &size) ==
-        ERROR_SUCCESS) {
+    if (RegQueryValueExA(key.Get(), "ProgramFilesDir", nullptr, nullptr, reinterpret_cast<BYTE*>(programFiles),
+                         &size) == ERROR_SUCCESS) {
         if (!FormatBounded(installDir, sizeof(installDir), "%s\\Corvane\\QuillMapper", programFiles))
             CopyBounded(installDir, kDefaultInstallDir);
     }
-    RegCloseKey(key);
 }
 
 char* CopyText(const char* text)
@@ -94,23 +95,4 @@ int SetupContext::LoadTitle(char* title)
     else if (mode == RunMode::Update || mode == RunMode::UpdateStage2)
         id = kIdTitleUpdate;
     return LoadStringA(instance, id, title, kStringSize);
-}
-
-int LoadResourceText(const char* type, int id, char** text, HMODULE module)
-{
-    if (!module)
-        module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-    if (!found)
-        return 0;
-    const DWORD size = SizeofResource(module, found);
-    const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
-    char* copy = new (std::nothrow) char[size + 1];
-    if (!copy)
-        return 0;
-    if (bytes)
-        CopyMemory(copy, bytes, size);
-    copy[bytes ? size : 0] = '\0';
-    *text = copy;
-    return 1;
 }

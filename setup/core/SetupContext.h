@@ -1,29 +1,15 @@
-// The setup program's one run-time record, reached everywhere through
-// currentSetup, and the operations that belong to it.
+// The setup program's one run-time record and the operations that belong to
+// it: its resources, its command line, its progress window.
 #pragma once
 #include <windows.h>
 
 #include "CommandLine.h"
-
-constexpr int kPathSize = MAX_PATH;   // 260
-constexpr int kStringSize = 100;      // string resources
-constexpr int kCommandSize = 600;     // command lines and registry texts
-
-// Resource ids of the setup program.
-constexpr int kIdServer = 130;
-constexpr int kIdVersion = 129;
-constexpr int kIdLanguage = 144;
-constexpr int kIdTitleSetup = 103;
-constexpr int kIdClassName = 109;
-constexpr int kIdTitleUninstall = 110;
-constexpr int kIdTitleUpdate = 111;
-constexpr int kIdIconLarge = 107;
-constexpr int kIdIconSmall = 108;
+#include "SetupSizes.h"
 
 class SetupContext {
 public:
     explicit SetupContext(HINSTANCE instance);
-    virtual ~SetupContext();
+    ~SetupContext();
     SetupContext(const SetupContext&) = delete;
     SetupContext& operator=(const SetupContext&) = delete;
 
@@ -41,13 +27,6 @@ public:
     void Refresh();
     void DestroyProgressWindow();
 
-    // Does the work of the run; always 0.
-    int Run();
-    // Installation mode: deploys, checks prerequisites, posts the quit message.
-    void RunInstall();
-    // Opens address in a browser; 1 when one was started.
-    int OpenUrl(const char* address);
-
     char* serverHost;
     char* productVersion;
     char* targetFile;
@@ -58,27 +37,19 @@ public:
     char installDir[kPathSize];
     HWND window;
     RunMode mode;
-
-private:
-    void RunUpdateStage2(class Updater& updater);
 };
 
+// The run's context for the progress window's procedure and RefreshProgress;
+// set by the entry point for the context's life. Only the entry point, the
+// dispatcher and the window code read it: the modes are handed what they need.
 extern SetupContext* currentSetup;
 
 // Title and window class name ("SETUP") of the progress window.
 extern char windowTitle[kStringSize];
 extern char windowClassName[kStringSize];
 
-// Copies the custom resource (type name, numeric id) of the program (or of
-// module, such as another program loaded as data) into a new NUL-terminated
-// block owned by the caller (delete[]); 0 when it is missing, and text is then
-// left untouched.
-int LoadResourceText(const char* type, int id, char** text, HMODULE module = nullptr);
-
 void RegisterProgressClass(HINSTANCE instance);
 
-// Refreshes the progress window when the run has one; for long steps.
+// Refreshes the progress window when the run has one: the progress callback
+// the dispatcher hands the modes.
 void RefreshProgress();
-
-// 1 when the processor has the MMX feature.
-int HasMmx();

@@ -1,9 +1,9 @@
 #include "DirectXProbe.h"
 
+#include <windows.h>
 #include <ddraw.h>
 
 #include "Handle.h"
-#include "SetupContext.h"
 #include "SystemLibrary.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Handle.h"
 #include "ProductInstaller.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "SystemLibrary.h"
 
 namespace {
@@ -154,17 +154,17 @@ bool IsDotEntry(const char* name)
 
 int ProductInstaller::Deploy(const char* installDir, const char* productVersion, int skipCabinetLibrary)
 {
-    RefreshProgress();
+    ReportProgress(progress_);
     if (!DeployFiles(skipCabinetLibrary, installDir))
         return 0;
     Sleep(1000);
-    RefreshProgress();
+    ReportProgress(progress_);
     if (!CreateShortcuts(installDir))
         return 0;
-    RefreshProgress();
+    ReportProgress(progress_);
     if (!RegisterProduct(installDir, productVersion))
         return 0;
-    RefreshProgress();
+    ReportProgress(progress_);
     return 1;
 }
 
@@ -174,7 +174,7 @@ int ProductInstaller::DeployFiles(int skipCabinetLibrary, const char* installDir
         return 0;
     if (!skipCabinetLibrary && !EnsureCabinetLibrary())
         return 0;
-    RefreshProgress();
+    ReportProgress(progress_);
     DeleteInFolder(installDir, "QuillMapper.exe");
     char source[kPathSize];
     const DWORD length = GetCurrentDirectoryA(sizeof(source), source);
@@ -185,7 +185,7 @@ int ProductInstaller::DeployFiles(int skipCabinetLibrary, const char* installDir
     // files of the same names.
     for (const char* leftover : kLeftovers)
         DeleteInFolder(installDir, leftover);
-    RefreshProgress();
+    ReportProgress(progress_);
     return 1;
 }
 
@@ -217,7 +217,7 @@ int ProductInstaller::CopyFolderTree(const char* source, const char* target)
         }
         if (++handled == kMaxEntriesPerFolder)
             break;
-        RefreshProgress();
+        ReportProgress(progress_);
     } while (FindNextFileA(search.Get(), &entry));
     return result;
 }

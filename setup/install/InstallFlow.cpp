@@ -1,6 +1,5 @@
-// The install mode of the setup program: deployment, the prerequisite checks
-// with their messages and download pages, and opening a page in a browser.
-#include <windows.h>
+#include "InstallFlow.h"
+
 #include <shellapi.h>
 
 #include "Bounded.h"
@@ -10,7 +9,7 @@
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 
 namespace {
 
@@ -35,19 +34,19 @@ const Outcome kOutcomes[] = {
 
 // Tells the user what the machine lacks and opens its download page; the
 // completion message only when not silent.
-void ReportPrerequisites(SetupContext& setup)
+void ReportPrerequisites(const InstallRun& run)
 {
     char address[kPathSize] = {};
     const Outcome& outcome = kOutcomes[static_cast<int>(CheckPrerequisites())];
     if (!outcome.addressFormat) {
-        if (!setup.silent)
+        if (!run.silent)
             ShowMessage(outcome.caption, outcome.text);
         return;
     }
     ShowMessage(outcome.caption, outcome.text);
     // Without a server name there is no page to open.
-    if (setup.serverHost && FormatBounded(address, sizeof(address), outcome.addressFormat, setup.serverHost))
-        setup.OpenUrl(address);
+    if (run.serverHost && FormatBounded(address, sizeof(address), outcome.addressFormat, run.serverHost))
+        OpenUrl(address);
 }
 
 // Reads the default value of an HKCR key into text; false on any failure.
@@ -65,19 +64,18 @@ bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize + 1])
 
 }  // namespace
 
-void SetupContext::RunInstall()
+void RunInstall(const InstallRun& run)
 {
-    InvalidateRect(window, nullptr, FALSE);
-    ProductInstaller installer;
-    if (!installer.Deploy(installDir, productVersion, noCab))
+    InvalidateRect(run.window, nullptr, FALSE);
+    ProductInstaller installer(run.progress);
+    if (!installer.Deploy(run.installDir, run.productVersion, run.noCab))
         ShowMessage(kInstallError, "Installation could not be completed");
     else
-        ReportPrerequisites(*this);
-    showExtracting = 0;
+        ReportPrerequisites(run);
     PostQuitMessage(0);
 }
 
-int SetupContext::OpenUrl(const char* address)
+int OpenUrl(const char* address)
 {
     if (reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW)) > 32)
         return 1;

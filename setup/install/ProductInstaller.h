@@ -2,6 +2,7 @@
 // folder into the installation folder, the two shortcuts and the registry
 // entries. Used by the install flow and by the update.
 #pragma once
+#include "Progress.h"
 
 // Entries of one folder that a deployment copies; later ones are left out.
 constexpr int kMaxEntriesPerFolder = 100;
@@ -11,8 +12,9 @@ constexpr unsigned kCopyRetryMs = 50;
 
 class ProductInstaller {
 public:
-    ProductInstaller() = default;
-    virtual ~ProductInstaller() = default;
+    // progress repaints the progress window between the steps and after each
+    // copied entry; null: nothing is repainted.
+    explicit ProductInstaller(ProgressCallback progress = nullptr) : progress_(progress) {}
     ProductInstaller(const ProductInstaller&) = delete;
     ProductInstaller& operator=(const ProductInstaller&) = delete;
 
@@ -41,4 +43,7 @@ public:
     // trust entry, uninstall entry, settings key). 1 when every call
     // succeeded; the first failing one ends it, leaving what was written.
     int RegisterProduct(const char* installDir, const char* productVersion);
+
+private:
+    ProgressCallback progress_;
 };

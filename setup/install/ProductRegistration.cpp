@@ -6,11 +6,7 @@
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
 #include "RegistryCalls.h"
-#include "SetupContext.h"
-
-RegistryCalls registryCalls = {
-    RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA, RegCloseKey, RegDeleteKeyA, RegDeleteValueA,
-};
+#include "SetupSizes.h"
 
 namespace {
 
@@ -154,24 +150,12 @@ HKEY PredefinedKey(Root root)
     return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
 }
 
-bool OpenRoot(Root root, TableKey& opened)
-{
-    HKEY key = nullptr;
-    if (registryCalls.openKey(PredefinedKey(root), nullptr, 0, kAccess, &key) != ERROR_SUCCESS)
-        return false;
-    opened.Adopt(key);
-    return true;
-}
-
 // Creates the row's key, sets its values in order and closes it.
 bool WriteRow(HKEY root, const KeyEntry& row, const InstallTexts& texts)
 {
-    HKEY created = nullptr;
-    if (registryCalls.createKey(root, row.key, 0, nullptr, REG_OPTION_NON_VOLATILE, kAccess, nullptr, &created,
-                                nullptr) != ERROR_SUCCESS)
-        return row.optional;
     TableKey key;
-    key.Adopt(created);
+    if (key.Create(root, row.key, kAccess) != ERROR_SUCCESS)
+        return row.optional;
     for (const ValueEntry& value : row.values) {
         if (value.name.kind != Text::None && !SetValue(key.Get(), value, texts))
             return false;
@@ -192,7 +176,7 @@ int ProductInstaller::RegisterProduct(const char* installDir, const char* produc
         if (!previous || previous->root != row.root) {
             if (previous && !root.Close())
                 return 0;
-            if (!OpenRoot(row.root, root))
+            if (root.Open(PredefinedKey(row.root), nullptr, kAccess) != ERROR_SUCCESS)
                 return 0;
         }
         previous = &row;

@@ -6,7 +6,7 @@
 #include "Handle.h"
 #include "ProductInstaller.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "ShellFolders.h"
 
 namespace {

@@ -5,16 +5,13 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstring>
-#include <new>
-
 #include "Bench.h"
 #include "DirectXProbe.h"
 #include "InstallBench.h"
+#include "InstallFlow.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
 #include "RegistryCalls.h"
-#include "SetupContext.h"
 
 using bench::BoxRecorder;
 using namespace install_bench;
@@ -115,13 +112,6 @@ bool HasValue(HKEY root, const std::string& key, const std::string& value)
     return bench::RegReadString(root, key, value, &data);
 }
 
-char* NewText(const char* text)
-{
-    char* copy = new char[std::strlen(text) + 1];
-    std::strcpy(copy, text);
-    return copy;
-}
-
 }  // namespace
 
 TEST(RegisterProduct, RewritesTheSameEntriesAndTrustsEachProgramPath)
@@ -214,18 +204,13 @@ TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
     const std::string work = MakeWorkFolder();
     const std::string dir = bench::TempFolder() + "\\Vendor\\Product";
     ASSERT_TRUE(SetCurrentDirectoryA(work.c_str()));
-    SetupContext setup(GetModuleHandleA(nullptr));
-    std::strcpy(setup.installDir, dir.c_str());
-    setup.productVersion = NewText(kVersion);
-    setup.serverHost = NewText(kServerHost);
-    setup.showExtracting = 1;
+    const InstallRun run = {nullptr, dir.c_str(), kVersion, kServerHost, 0, 0, nullptr};
     BoxRecorder boxes(true);
     {
         FakeRegistry fake(Refuse(Call::Set, "UninstallString"));
-        setup.RunInstall();
+        RunInstall(run);
     }
     EXPECT_EQ(std::vector<std::string>{kNotCompleted}, boxes.Summary());
-    EXPECT_EQ(0, setup.showExtracting);
     MSG quit;
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     // Files and shortcuts came before the registry; its settings key did not.
@@ -386,7 +371,6 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
         {"\"" + upperCase + "\" /x %1", "\"" + upperCase + "\" \"" + address + "\""},
         {"\"" + recorder.substr(0, recorder.size() - 4) + ".Exe\" %1", ""},
     };
-    SetupContext setup(GetModuleHandleA(nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.openCommand);
         ForgetRecordedCommandLines();
@@ -395,7 +379,7 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
             ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "",
                                               c.openCommand));
         }
-        EXPECT_EQ(c.expected.empty() ? 0 : 1, setup.OpenUrl(address.c_str()));
+        EXPECT_EQ(c.expected.empty() ? 0 : 1, OpenUrl(address.c_str()));
         if (!c.expected.empty()) {
             ASSERT_TRUE(WaitForRecordedCommandLines(1));
             EXPECT_EQ(std::vector<std::string>{c.expected}, RecordedCommandLines());
@@ -418,8 +402,7 @@ TEST(OpenUrl, UnquotedBrowserPathWithBlanksStartsThatBrowser)
     const std::string address = "http://127.0.0.1/quillmapperlinks.asp?linkID=download_ie";
     ForgetRecordedCommandLines();
 
-    SetupContext setup(GetModuleHandleA(nullptr));
-    EXPECT_EQ(1, setup.OpenUrl(address.c_str()));
+    EXPECT_EQ(1, OpenUrl(address.c_str()));
     ASSERT_TRUE(WaitForRecordedCommandLines(1));
     EXPECT_EQ(std::vector<std::string>{"\"" + browser + "\" \"" + address + "\""}, RecordedCommandLines());
     EXPECT_FALSE(bench::FileExists("C:\\planted-runs.txt")) << bench::ReadFileBytes("C:\\planted-runs.txt");

@@ -431,7 +431,7 @@ TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
     }
 }
 
-// Passes once the setup program installs (its install mode is being built).
+// The real package installs the product silently, and leaves no working folder.
 TEST(LauncherInstall, RealPackageInstallsProductSilently)
 {
     // A file another program left in the working folder is not installed.

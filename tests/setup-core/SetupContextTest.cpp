@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Bench.h"
+#include "ResourceText.h"
 #include "SetupContext.h"
 
 namespace {

@@ -56,7 +56,7 @@ protected:
     std::string served;
     std::string work;
     bench::BoxRecorder boxes{true};
-    Updater updater;
+    Updater updater{RefreshProgress};
 };
 
 // Every body that arrives whole is written byte for byte, over an earlier,

@@ -33,11 +33,11 @@ function(qm_setup_variant name)
   configure_file(${QM_RES_DIR}/Setup.rc.in ${QM_GEN_DIR}/Setup.rc @ONLY)
   set_source_files_properties(${QM_GEN_DIR}/Setup.rc PROPERTIES OBJECT_DEPENDS
                               "${QM_RES_DIR}/Setup.manifest;${QM_GEN_DIR}/updatekey.rc")
-  qm_fixture(${name} ${PROJECT_SOURCE_DIR}/setup/core/Main.cpp ${QM_GEN_DIR}/Setup.rc
+  qm_fixture(${name} ${PROJECT_SOURCE_DIR}/setup/Main.cpp ${QM_GEN_DIR}/Setup.rc
              ${PROJECT_SOURCE_DIR}/common/LeanNew.cpp)
   target_compile_options(${name} PRIVATE ${QM_PROGRAM_COMPILE_OPTIONS})
   target_link_options(${name} PRIVATE ${QM_PROGRAM_LINK_OPTIONS})
-  target_link_libraries(${name} PRIVATE setup_parts)
+  target_link_libraries(${name} PRIVATE setup_dispatch)
   set_target_properties(${name} PROPERTIES OUTPUT_NAME Setup RUNTIME_OUTPUT_DIRECTORY ${QM_FIXTURE_DIR}/${name})
 endfunction()
 

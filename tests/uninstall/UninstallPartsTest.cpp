@@ -118,16 +118,16 @@ TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
     Uninstaller uninstaller;
     {
         SCOPED_TRACE("a folder that is not there counts as removed");
-        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Missing\\QuillMapper"));
+        EXPECT_EQ(1, uninstaller.DeleteInstallFolder("C:\\Missing\\QuillMapper"));
     }
     {
         SCOPED_TRACE("the first 100 entries go, the folder stays");
         ASSERT_TRUE(bench::MakeFolders("C:\\Wide"));
         for (int i = 0; i < 120; ++i)
             ASSERT_TRUE(bench::WriteFileBytes("C:\\Wide\\f" + std::to_string(i), "x"));
-        EXPECT_EQ(0, uninstaller.DeleteFolderTree("C:\\Wide"));
+        EXPECT_EQ(0, uninstaller.DeleteInstallFolder("C:\\Wide"));
         EXPECT_EQ(20u, Entries("C:\\Wide").size());
-        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Wide"));
+        EXPECT_EQ(1, uninstaller.DeleteInstallFolder("C:\\Wide"));
         EXPECT_FALSE(bench::FolderExists("C:\\Wide"));
     }
     {
@@ -140,7 +140,7 @@ TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
         ASSERT_TRUE(bench::MakeFolders(folder));
         ASSERT_TRUE(bench::WriteFileBytes(folder + "\\leaf.txt", "leaf"));
         ASSERT_TRUE(bench::WriteFileBytes("C:\\Deep\\top.txt", "top"));
-        EXPECT_EQ(1, uninstaller.DeleteFolderTree("C:\\Deep"));
+        EXPECT_EQ(1, uninstaller.DeleteInstallFolder("C:\\Deep"));
         EXPECT_FALSE(bench::FolderExists("C:\\Deep"));
     }
     // A sub-folder path that would not fit a path buffer (260 characters)
@@ -150,7 +150,7 @@ TEST(UninstallParts, FolderTreeDeletionWithinItsLimits)
         const std::string folder = "C:\\Long\\" + std::string(240, 'n');
         ASSERT_TRUE(bench::MakeFolders(folder + "\\" + std::string(nameLength, 's')));
         const bool fits = 248 + 1 + nameLength < MAX_PATH;
-        EXPECT_EQ(fits ? 1 : 0, uninstaller.DeleteFolderTree("C:\\Long"));
+        EXPECT_EQ(fits ? 1 : 0, uninstaller.DeleteInstallFolder("C:\\Long"));
         EXPECT_EQ(!fits, bench::FolderExists(folder));
     }
 }
@@ -170,7 +170,7 @@ TEST(UninstallParts, LinkInsideTheInstallationFolderIsNotFollowed)
     ASSERT_TRUE(GetFileAttributesA((dir + "\\docs\\letters").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
 
     Uninstaller uninstaller;
-    EXPECT_EQ(0, uninstaller.DeleteFolderTree(dir.c_str()));
+    EXPECT_EQ(0, uninstaller.DeleteInstallFolder(dir.c_str()));
     EXPECT_EQ("dear", bench::ReadFileBytes(outside + "\\letter.txt"));
     EXPECT_EQ("older", bench::ReadFileBytes(outside + "\\old\\older.txt"));
     EXPECT_EQ((std::vector<std::string>{"letter.txt", "old"}), bench::ListFolder(outside));

@@ -6,7 +6,7 @@
 #include "FolderTree.h"
 #include "Handle.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "ShellFolders.h"
 #include "UninstallFolders.h"
 #include "Uninstaller.h"
@@ -18,9 +18,10 @@ constexpr char kShortcutName[] = "QuillMapper.LNK";
 // closing application may still hold one), read-only files included, the
 // first 100 entries of each folder, and a sub-folder that stays ends the walk
 // of its parent. The window is repainted after each file.
-constexpr FolderTreeOptions kInstallFolderDeletion = {
-    kUninstallDeleteAttempts, 1, kUninstallRetryPauseMs, kUninstallEntriesPerFolder, true, true, RefreshProgress,
-};
+FolderTreeOptions InstallFolderDeletion(ProgressCallback progress)
+{
+    return {kUninstallDeleteAttempts, 1, kUninstallRetryPauseMs, kUninstallEntriesPerFolder, true, true, progress};
+}
 
 // Deletes folder\QuillMapper.LNK; folder is null when the shell could not
 // name it. Returns the error, ERROR_SUCCESS once the shortcut is deleted.
@@ -64,7 +65,7 @@ int Uninstaller::RemoveShortcuts()
     return 1;
 }
 
-int Uninstaller::DeleteFolderTree(const char* folder)
+int Uninstaller::DeleteInstallFolder(const char* folder)
 {
-    return ::DeleteFolderTree(folder, kInstallFolderDeletion);
+    return DeleteFolderTree(folder, InstallFolderDeletion(progress_));
 }

@@ -4,7 +4,7 @@
 #include "FreshFolder.h"
 #include "Handle.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "SystemLibrary.h"
 #include "UpdateList.h"
 #include "Updater.h"
@@ -102,7 +102,7 @@ private:
 // whatever the size. When the response announced a length, a body that ends
 // short of it (a read on a connection closed early answers 0 bytes, like the
 // end of a body) or runs past it is a failed read.
-Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file)
+Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file, ProgressCallback progress)
 {
     DWORD announced = 0;
     const bool hasLength = AnnouncedLength(request, &announced);
@@ -113,7 +113,7 @@ Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file)
     for (;;) {
         const DWORD now = GetTickCount();
         if (now - lastRefresh >= kRefreshIntervalMs) {
-            RefreshProgress();
+            ReportProgress(progress);
             lastRefresh = now;
         }
         DWORD read = 0;
@@ -224,16 +224,16 @@ int Updater::DownloadFile(const char* url, const char* fileName)
         ShowMessage("QuillMapper Update Error", "Invalid URL");
         return 0;
     }
-    RefreshProgress();
+    ReportProgress(progress_);
     const Transfer outcome = FetchInto(fileName);
     if (outcome == Transfer::NotSaved)
         return 0;
     // A failed write, like a saved body, repaints the window once the
     // handles are closed.
-    RefreshProgress();
+    ReportProgress(progress_);
     if (outcome == Transfer::WriteFailed)
         return 0;
-    RefreshProgress();
+    ReportProgress(progress_);
     return 1;
 }
 
@@ -246,12 +246,12 @@ Updater::Transfer Updater::FetchInto(const char* fileName)
     if (!internet)
         return ConnectionError("Error (5)");
     SetTimeouts(internet.Get());
-    RefreshProgress();
+    ReportProgress(progress_);
     InternetHandle connection(winInet.internetConnect(internet.Get(), hostName, kServerPort, nullptr, nullptr,
                                                       INTERNET_SERVICE_HTTP, INTERNET_FLAG_DONT_CACHE, 0));
     if (!connection)
         return ConnectionError("Error (4)");
-    RefreshProgress();
+    ReportProgress(progress_);
     InternetHandle request(winInet.httpOpenRequest(connection.Get(), nullptr, urlPath, nullptr, nullptr, nullptr,
                                                    INTERNET_FLAG_DONT_CACHE, 0));
     if (!request)
@@ -263,12 +263,12 @@ Updater::Transfer Updater::FetchInto(const char* fileName)
         return ConnectionError("Error (1)");
     if (!HasSuccessStatus(request.Get()))
         return ConnectionError("Error (6)");
-    RefreshProgress();
+    ReportProgress(progress_);
     // Created before the first read, so that the body goes straight to disk.
     BodyFile file(fileName);
     if (!file.Created()) {
         ShowMessage("Error", "File Creation Error");
         return Transfer::NotSaved;
     }
-    return ReceiveBody(request.Get(), file);
+    return ReceiveBody(request.Get(), file, progress_);
 }

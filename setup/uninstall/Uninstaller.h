@@ -2,6 +2,7 @@
 // copy of the setup program in the temporary folder, the second removes the
 // registry entries, the shortcuts and the folder of an installation.
 #pragma once
+#include "Progress.h"
 
 // The installation folder's deletion: attempts per file and the pause after
 // each failed one; entries of one folder taken on (later ones stay).
@@ -11,8 +12,12 @@ constexpr int kUninstallEntriesPerFolder = 100;
 
 class Uninstaller {
 public:
-    Uninstaller() : mainEntryFound(0), proEntryFound(0) {}
-    virtual ~Uninstaller() {}
+    // progress repaints the progress window between the steps and after each
+    // deleted file; null: nothing is repainted.
+    explicit Uninstaller(ProgressCallback progress = nullptr)
+        : mainEntryFound(0), proEntryFound(0), progress_(progress)
+    {
+    }
     Uninstaller(const Uninstaller&) = delete;
     Uninstaller& operator=(const Uninstaller&) = delete;
 
@@ -36,7 +41,7 @@ public:
     // folder-tree deletion: at most 100 entries per folder, 50 attempts per
     // file, a sub-folder that stays ends its parent's walk, links removed as
     // links and never followed. 1 when the folder is gone or never existed.
-    int DeleteFolderTree(const char* folder);
+    int DeleteInstallFolder(const char* folder);
     // Starts "regsvr32 /u /s" for the product's in-process COM server when one
     // is registered, without waiting; always 1.
     int UnregisterComServer();
@@ -47,4 +52,6 @@ public:
 private:
     int StartSecondStage(int silent);
     int RemoveInstallation(const char* installDir);
+
+    ProgressCallback progress_;
 };

@@ -9,7 +9,7 @@
 #include "ProcessStart.h"
 #include "ProductRegistry.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "UninstallFolders.h"
 #include "UninstallOwnership.h"
 #include "UninstallPathRules.h"
@@ -118,13 +118,13 @@ int Uninstaller::RemoveInstallation(const char* installDir)
     if (!installDir || !IsRemovableInstallFolder(installDir))
         return 0;
     DetectEditions();
-    RefreshProgress();
+    ReportProgress(progress_);
     const int registryRemoved = RemoveRegistryEntries(installDir);
-    RefreshProgress();
+    ReportProgress(progress_);
     const int shortcutsRemoved = RemoveShortcuts();
-    RefreshProgress();
-    const int folderRemoved = DeleteFolderTree(installDir);
-    RefreshProgress();
+    ReportProgress(progress_);
+    const int folderRemoved = DeleteInstallFolder(installDir);
+    ReportProgress(progress_);
     // Last, once the installation folder is gone.
     UnregisterComServer();
     return registryRemoved && shortcutsRemoved && folderRemoved ? 1 : 0;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include "Progress.h"
 #include "WinInetBinding.h"
 
 constexpr int kUrlSize = 2084;
@@ -18,9 +19,11 @@ extern DownloadFileCalls downloadFileCalls;
 
 class Updater {
 public:
-    Updater();
+    // progress repaints the progress window between the steps and during a
+    // download; null: nothing is repainted.
+    explicit Updater(ProgressCallback progress = nullptr);
     // Releases the HTTP client library.
-    virtual ~Updater();
+    ~Updater();
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
 
@@ -79,4 +82,6 @@ private:
     int RunFirstStage(const char* installDir, const char* serverHost);
     int RunSecondStage(const char* installDir, const char* productVersion);
     int DownloadSignature(const char* url, const char* fileName);
+
+    ProgressCallback progress_;
 };

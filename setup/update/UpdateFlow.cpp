@@ -14,7 +14,8 @@
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
 #include "Report.h"
-#include "SetupContext.h"
+#include "ResourceText.h"
+#include "SetupSizes.h"
 #include "UpdateList.h"
 #include "Updater.h"
 
@@ -73,14 +74,14 @@ int DeleteUninstallEntry(const char* name)
 // Finds the first uninstall entry of a QuillMapper (not the Pro product) into
 // name, left empty when there is none or the uninstall key does not open.
 // 0 after a report when the entries cannot be read.
-int FindOldUninstallEntry(char (&name)[256])
+int FindOldUninstallEntry(char (&name)[256], ProgressCallback progress)
 {
     name[0] = '\0';
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallRoot, 0, KEY_READ | KEY_WRITE, key.Out()) != ERROR_SUCCESS)
         return 1;
     for (DWORD index = 0;; ++index) {
-        RefreshProgress();
+        ReportProgress(progress);
         DWORD size = sizeof(name);
         const LONG status = RegEnumKeyExA(key.Get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS) {
@@ -100,7 +101,7 @@ int FindOldUninstallEntry(char (&name)[256])
 
 int Updater::RunUpdate(const char* folder, int secondStage, const char* productVersion, const char* serverHost)
 {
-    RefreshProgress();
+    ReportProgress(progress_);
     return secondStage ? RunSecondStage(folder, productVersion) : RunFirstStage(folder, serverHost);
 }
 
@@ -140,11 +141,11 @@ int Updater::RunSecondStage(const char* installDir, const char* productVersion)
 {
     // Without the installation folder nothing is touched.
     char oldEntry[256];
-    if (!installDir || !FindOldUninstallEntry(oldEntry))
+    if (!installDir || !FindOldUninstallEntry(oldEntry, progress_))
         return 0;
     // The old entry goes only once the deployment has succeeded: a failed
     // update keeps the entry that removes what is there.
-    ProductInstaller installer;
+    ProductInstaller installer(progress_);
     if (installer.Deploy(installDir, productVersion, 1) != 1)
         return 0;
     // The deployment has written the current entry under the product's own
@@ -174,7 +175,7 @@ int Updater::FetchUpdateList(const char* serverHost)
         return 0;
     }
     ComplementText(cabinetUrl);
-    RefreshProgress();
+    ReportProgress(progress_);
     return 1;
 }
 
@@ -182,9 +183,10 @@ void Updater::ReadUpdateList()
 {
     ZeroMemory(dx3Url, sizeof(dx3Url));
     ZeroMemory(dx5Url, sizeof(dx5Url));
+    // A program without the resource (a test that runs the update in its own
+    // process) reads the list for no particular language.
     char* language = nullptr;
-    if (currentSetup)
-        LoadResourceText("LANGUAGE", kIdLanguage, &language);
+    LoadResourceText("LANGUAGE", kIdLanguage, &language);
     std::FILE* list = std::fopen(kListFile, "r");
     const UpdateKeys keys = ChooseUpdateKeys(language);
     delete[] language;
@@ -199,7 +201,7 @@ void Updater::ReadUpdateList()
 
 int Updater::FetchCabinet()
 {
-    RefreshProgress();
+    ReportProgress(progress_);
     return DownloadFile(cabinetUrl, kCabinetFile);
 }
 

@@ -1,14 +1,16 @@
 // The run-mode dispatcher: stops the application, does the work of the mode,
 // shows the mode's final message and, after an update, starts the updated
 // application and the clean-up stage.
+#include "Dispatcher.h"
+
 #include <cpuid.h>
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "InstallFlow.h"
 #include "ProcessStart.h"
 #include "ProductRegistry.h"
 #include "Report.h"
-#include "SetupContext.h"
 #include "StopApplication.h"
 #include "Uninstaller.h"
 #include "Updater.h"
@@ -72,11 +74,41 @@ void StartApplication(const char* installDir)
         StartProgram(program, argument);
 }
 
+// The install mode, with the window showing "Extracting Files..." for as long
+// as it runs.
+void Install(SetupContext& setup)
+{
+    setup.showExtracting = 1;
+    setup.Refresh();
+    const InstallRun run = {setup.window, setup.installDir, setup.productVersion, setup.serverHost,
+                            setup.noCab,  setup.silent,     RefreshProgress};
+    RunInstall(run);
+    setup.showExtracting = 0;
+}
+
+// After the second stage: the updated application, and the clean-up stage
+// that deletes the working folder this stage runs from.
+void RunUpdateStage2(const SetupContext& setup, Updater& updater)
+{
+    const char* installDir = setup.targetFile;
+    if (updater.RunUpdate(installDir, 1, setup.productVersion, setup.serverHost))
+        ShowMessage("QuillMapper 3.0 Update", "Update Complete");
+    // Without the installation folder there is nothing safe to start.
+    if (!installDir)
+        return;
+    StartApplication(installDir);
+    char program[kPathSize];
+    StartOptions hidden;
+    hidden.useShow = true;
+    hidden.show = SW_HIDE;
+    if (FormatBounded(program, sizeof(program), "%s\\Setup.exe", installDir))
+        StartProgram(program, " [OP]/C", hidden);
+}
+
 }  // namespace
 
 int HasMmx()
 {
-#ifndef __x86_64__
     // The processor has CPUID when the ID flag (bit 21) of EFLAGS can be
     // flipped.
     unsigned flipped, original;
@@ -94,7 +126,6 @@ int HasMmx()
             : "i"(0x00200000));
     if (((flipped ^ original) & 0x00200000) == 0)
         return 0;
-#endif
     // Function 1 is asked directly, whatever the highest function the
     // processor reports: its EDX bit 23 is the MMX feature flag.
     unsigned eax, ebx, ecx, edx;
@@ -102,57 +133,39 @@ int HasMmx()
     return (edx & bit_MMX) ? 1 : 0;
 }
 
-int SetupContext::Run()
+int Run(SetupContext& setup)
 {
-    if (mode != RunMode::CleanUp)
+    if (setup.mode != RunMode::CleanUp)
         StopRunningApplication();
-    Uninstaller uninstaller;
-    Updater updater;
+    Uninstaller uninstaller(RefreshProgress);
+    Updater updater(RefreshProgress);
 
-    switch (mode) {
+    switch (setup.mode) {
     case RunMode::Install:
         if (!HasMmx()) {
             ShowMessage("Installation Error", "No MMX");
             break;
         }
-        showExtracting = 1;
-        Refresh();
-        RunInstall();
+        Install(setup);
         break;
     case RunMode::CleanUp:
         updater.CleanUpWorkFolder();
         break;
     case RunMode::Uninstall:
-        ReportUninstall(uninstaller.RunUninstall(nullptr, 0, silent), silent, 0);
+        ReportUninstall(uninstaller.RunUninstall(nullptr, 0, setup.silent), setup.silent, 0);
         break;
     case RunMode::UninstallStage2:
-        ReportUninstall(uninstaller.RunUninstall(targetFile, 1, silent), silent, 1);
+        ReportUninstall(uninstaller.RunUninstall(setup.targetFile, 1, setup.silent), setup.silent, 1);
         break;
     case RunMode::Update: {
         char folder[kPathSize];
         ProgramFolder(folder);
-        updater.RunUpdate(folder, 0, productVersion, serverHost);
+        updater.RunUpdate(folder, 0, setup.productVersion, setup.serverHost);
         break;
     }
     case RunMode::UpdateStage2:
-        RunUpdateStage2(updater);
+        RunUpdateStage2(setup, updater);
         break;
     }
     return 0;
-}
-
-void SetupContext::RunUpdateStage2(Updater& updater)
-{
-    if (updater.RunUpdate(targetFile, 1, productVersion, serverHost))
-        ShowMessage("QuillMapper 3.0 Update", "Update Complete");
-    // Without the installation folder there is nothing safe to start.
-    if (!targetFile)
-        return;
-    StartApplication(targetFile);
-    char program[kPathSize];
-    StartOptions hidden;
-    hidden.useShow = true;
-    hidden.show = SW_HIDE;
-    if (FormatBounded(program, sizeof(program), "%s\\Setup.exe", targetFile))
-        StartProgram(program, " [OP]/C", hidden);
 }

@@ -5,7 +5,7 @@
 #include "Bounded.h"
 #include "ProductRegistry.h"
 #include "RegistryCalls.h"
-#include "SetupContext.h"
+#include "SetupSizes.h"
 #include "Uninstaller.h"
 
 namespace {
@@ -63,11 +63,9 @@ HKEY PredefinedKey(Root root)
 // Deletes the values named in the opened key; a key that is gone is skipped.
 void DeleteValues(HKEY root, const char* key, const char* first, const char* second)
 {
-    HKEY found = nullptr;
-    if (registryCalls.openKey(root, key, 0, kAccess, &found) != ERROR_SUCCESS)
-        return;
     TableKey opened;
-    opened.Adopt(found);
+    if (opened.Open(root, key, kAccess) != ERROR_SUCCESS)
+        return;
     registryCalls.deleteValue(opened.Get(), first);
     if (second)
         registryCalls.deleteValue(opened.Get(), second);
@@ -107,11 +105,7 @@ int Uninstaller::RemoveRegistryEntries(const char* installDir)
         // Each root is closed before the next one is opened; rows of a root
         // that does not open are skipped.
         if (!previous || previous->root != row.root) {
-            root.Close();
-            HKEY opened = nullptr;
-            rootOpen = registryCalls.openKey(PredefinedKey(row.root), nullptr, 0, kAccess, &opened) == ERROR_SUCCESS;
-            if (rootOpen)
-                root.Adopt(opened);
+            rootOpen = root.Open(PredefinedKey(row.root), nullptr, kAccess) == ERROR_SUCCESS;
         }
         previous = &row;
         if (rootOpen)

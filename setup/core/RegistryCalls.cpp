@@ -1,0 +1,5 @@
+#include "RegistryCalls.h"
+
+RegistryCalls registryCalls = {
+    RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA, RegCloseKey, RegDeleteKeyA, RegDeleteValueA,
+};
