@@ -12,6 +12,10 @@ struct FolderTreeOptions {
     bool stopAtStuckFolder;   // a sub-folder that stays ends the walk of its parent
     bool clearReadOnly;       // read-only files and folders lose the attribute first
     void (*afterFile)();      // called after each file's attempts (a repaint); may be null
+    // A file directly in the folder that is left in place (the uninstall's
+    // running first stage); null: none. The folder then stays, and the
+    // result is 1 when everything else in it is gone.
+    const char* keptFile = nullptr;
 };
 
 // Deletes folder and everything in it. folder must be an absolute path below

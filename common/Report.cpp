@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "Bounded.h"
 #include "Log.h"
 
 namespace {
@@ -8,6 +9,29 @@ namespace {
 int quietDepth = 0;
 bool quietRun = false;
 unsigned shown = 0;
+
+struct HeldReport {
+    char caption[MAX_PATH];
+    char text[600];
+};
+bool holding = false;
+int heldCount = 0;
+HeldReport held[kHeldReports];
+
+void Hold(const char* caption, const char* text)
+{
+    if (heldCount == kHeldReports) {
+        LogFormat("box not shown (too many held): %s | %s", caption, text);
+        return;
+    }
+    HeldReport& report = held[heldCount++];
+    // A text cut to its buffer still says what happened.
+    if (!CopyBounded(report.caption, caption))
+        CopyBounded(report.caption, "Uninstall Error");
+    if (!CopyBounded(report.text, text))
+        CopyBounded(report.text, "(text too long, see the log)");
+    LogFormat("box held: %s | %s", caption, text);
+}
 
 }  // namespace
 
@@ -42,9 +66,28 @@ void ShowMessage(const char* caption, const char* text)
         LogFormat("box not shown ({QUIET}): %s | %s", caption, text);
         return;
     }
+    if (holding) {
+        Hold(caption, text);
+        return;
+    }
     // Logged before it shows: a run killed while the box is up keeps it.
     LogFormat("box: %s | %s", caption, text);
     MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+void HoldReports()
+{
+    holding = true;
+}
+
+void ShowHeldReports()
+{
+    holding = false;
+    for (int i = 0; i < heldCount; ++i) {
+        LogFormat("box: %s | %s", held[i].caption, held[i].text);
+        MessageBoxA(nullptr, held[i].text, held[i].caption, MB_OK);
+    }
+    heldCount = 0;
 }
 
 void SkipMessage(const char* caption, const char* text)

@@ -26,6 +26,15 @@ void SystemErrorText(DWORD code, char (&text)[kSystemTextSize]);
 // too.
 void ShowSystemError(const char* caption, DWORD code);
 
+// While reports are held, a box goes to the log at once but shows only when
+// they are released, in order: a stage that another process waits for (the
+// uninstall's second stage) shows none meanwhile, so that no wait hangs on a
+// box no one has pressed yet. At most kHeldReports are kept; later ones go to
+// the log only.
+constexpr int kHeldReports = 8;
+void HoldReports();
+void ShowHeldReports();
+
 // How many reports this process has made so far (shown, or logged under
 // {QUIET}): lets a caller tell whether a step that failed has already said
 // why.

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "Bounded.h"
+#include "ExitCodes.h"
 #include "Handle.h"
+#include "Log.h"
 #include "ProductInstaller.h"
 #include "Report.h"
+#include "RunOutcome.h"
 #include "SetupSizes.h"
 #include "SystemLibrary.h"
 
@@ -31,12 +34,20 @@ bool Succeeded(BOOL result)
     return result || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+// A deployment step that failed with error: reported, and the run's failure
+// (a full disk, or the deployment's own).
+void ReportDeploymentError(const char* caption, DWORD error)
+{
+    NoteFailure(ExitCodeFor(error, kExitDeploymentFailed));
+    ShowSystemError(caption, error);
+}
+
 // Creates folder; on a real failure shows the system's text and returns 0.
 int CreateFolderReported(const char* folder)
 {
     if (Succeeded(CreateDirectoryA(folder, nullptr)))
         return 1;
-    ShowSystemError(kDirectoryError, GetLastError());
+    ReportDeploymentError(kDirectoryError, GetLastError());
     return 0;
 }
 
@@ -53,13 +64,13 @@ int CreateInstallFolders(const char* installDir)
     // The parent is derived from the last backslash; a bare name has none.
     const char* lastSlash = std::strrchr(installDir, '\\');
     if (!lastSlash) {
-        ShowSystemError(kDirectoryError, ERROR_INVALID_NAME);
+        ReportDeploymentError(kDirectoryError, ERROR_INVALID_NAME);
         return 0;
     }
     char parent[kPathSize];
     if (std::strlen(installDir) >= kPathSize ||
         !FormatBounded(parent, sizeof(parent), "%.*s", static_cast<int>(lastSlash - installDir), installDir)) {
-        ShowSystemError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
+        ReportDeploymentError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
     if (!FolderFound(parent) && !CreateFolderReported(parent))
@@ -84,9 +95,11 @@ int EnsureCabinetLibrary()
         copied = CopyFileA("Cabinet.dll", target, FALSE) == 1;
         error = GetLastError();
     }
-    if (copied || error == ERROR_ALREADY_EXISTS)
+    if (copied || error == ERROR_ALREADY_EXISTS) {
+        LogText("the cabinet library was copied into the system folder");
         return 1;
-    ShowSystemError("File \"Cabinet.dll\" Copy Error", error);
+    }
+    ReportDeploymentError("File \"Cabinet.dll\" Copy Error", error);
     return 0;
 }
 
@@ -105,7 +118,7 @@ void ReportCopyError(const char* name, DWORD error)
     // around it.
     if (!FormatBounded(caption, sizeof(caption), "File \"%s\" Copy Error", name))
         CopyBounded(caption, "File Copy Error");
-    ShowSystemError(caption, error);
+    ReportDeploymentError(caption, error);
 }
 
 // Copies name (relative to the current folder) into target, retrying while
@@ -154,16 +167,22 @@ bool IsDotEntry(const char* name)
 
 int ProductInstaller::Deploy(const char* installDir, const char* productVersion, int skipCabinetLibrary)
 {
+    LogFormat("deploying version %s into %s", productVersion ? productVersion : "(none)",
+              installDir ? installDir : "(no folder)");
     ReportProgress(progress_);
     if (!DeployFiles(skipCabinetLibrary, installDir))
         return 0;
+    LogText("files copied");
     Sleep(1000);
     ReportProgress(progress_);
     if (!CreateShortcuts(installDir))
         return 0;
     ReportProgress(progress_);
-    if (!RegisterProduct(installDir, productVersion))
+    if (!RegisterProduct(installDir, productVersion)) {
+        NoteFailure(kExitRegistrationFailed);
         return 0;
+    }
+    LogText("registry entries written");
     ReportProgress(progress_);
     return 1;
 }
@@ -178,8 +197,11 @@ int ProductInstaller::DeployFiles(int skipCabinetLibrary, const char* installDir
     DeleteInFolder(installDir, "QuillMapper.exe");
     char source[kPathSize];
     const DWORD length = GetCurrentDirectoryA(sizeof(source), source);
-    if (!length || length >= sizeof(source) || !CopyFolderTree(source, installDir))
+    if (!length || length >= sizeof(source) || !CopyFolderTree(source, installDir)) {
+        // Every failure the copy reports is noted on the way.
+        NoteFailure(kExitDeploymentFailed);
         return 0;
+    }
     SetCurrentDirectoryA(installDir);
     // By full path, so a folder that could not be made current never loses
     // files of the same names.

@@ -139,7 +139,7 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     ASSERT_TRUE(SetFileAttributesA((dir + "\\qmap_default.htm").c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string copy = bench::TempFolder() + "\\Setup.exe";
     ASSERT_TRUE(bench::WriteFileBytes(copy, "an earlier uninstall's copy"));
-    const std::string probe = RegisterProbeServer(dir);
+    const std::string probe = RegisterProbeServer(dir + "\\QuillMapper.exe");
     const std::string installedSetup = bench::ReadFileBytes(dir + "\\Setup.exe");
 
     BoxRecorder boxes;
@@ -174,7 +174,8 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     EXPECT_TRUE(bench::FolderExists(dir.substr(0, dir.rfind('\\')))) << "the vendor folder is not the installation's";
     // The first stage's copy stays, over the earlier one.
     EXPECT_EQ(installedSetup, bench::ReadFileBytes(copy));
-    // regsvr32 is not waited for, and runs after the folder is gone.
+    // regsvr32 is not waited for, and runs after the installation's files are
+    // gone (but the installed Setup.exe, the first stage's program).
     ASSERT_TRUE(bench::WaitUntil([&] { return bench::FileExists(probe); }, 15000));
     EXPECT_TRUE(bench::WaitUntil([&] { return bench::ReadFileBytes(probe) == "unregistered folder gone"; }, 5000))
         << bench::ReadFileBytes(probe);
