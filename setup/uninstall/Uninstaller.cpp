@@ -168,6 +168,8 @@ int Uninstaller::RemoveInstallation(const UninstallRun& run)
     if (!DeleteInstallFolder(run.installDir)) {
         LogFormat("the installation folder stays: %s", run.installDir);
         result = kExitUninstallIncomplete;
+    } else {
+        LogText("installation folder removed");
     }
     return result;
 }

@@ -245,5 +245,5 @@ void Updater::CleanUpWorkFolder()
         !FormatBounded(folder, sizeof(folder), "%sQMInst", temp))
         return;
     SetCurrentDirectoryA(temp);
-    DeleteFolderTree(folder, kWorkFolderDeletion);
+    LogText(DeleteFolderTree(folder, kWorkFolderDeletion) ? "working folder deleted" : "working folder stays");
 }

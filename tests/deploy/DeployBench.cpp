@@ -7,6 +7,23 @@
 
 namespace deploy {
 
+std::string Package()
+{
+    return "\"" + bench::DistPath("QMv30.exe") + "\"";
+}
+
+DWORD InstallQuietly(const std::string& log)
+{
+    const auto run = bench::RunProcess(Package() + " [SW]{QUIET}" + (log.empty() ? "" : "[LOG]" + log), "C:\\",
+                                       120000);
+    return run.finished ? run.exitCode : 0xFFFFFFFF;
+}
+
+bool SetupProcessesEnded()
+{
+    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 60000);
+}
+
 std::string LogFolder()
 {
     const std::string folder = "C:\\qm logs";
@@ -55,6 +72,15 @@ bool LogHolds(const std::vector<LogEntry>& entries, const std::string& part)
 {
     for (const LogEntry& entry : entries) {
         if (entry.text.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+bool BoxLoggedNotShown(const std::vector<LogEntry>& entries, const std::string& box)
+{
+    for (const LogEntry& entry : entries) {
+        if (entry.text.compare(0, 15, "box not shown (") == 0 && entry.text.find("): " + box) != std::string::npos)
             return true;
     }
     return false;

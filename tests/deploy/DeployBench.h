@@ -1,16 +1,27 @@
-// Helpers of the unattended-run tests: reading a run log back, and the folder
-// the tests keep their logs in (a blank in its name, as administrators' often
-// have).
+// Helpers of the unattended-run tests: the real package, the folder the tests
+// keep their logs in (a blank in its name, as administrators' often have),
+// and reading a run log back.
 #pragma once
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
 namespace deploy {
 
+// The real package of dist/, quoted.
+std::string Package();
+
 // The folder of the tests' logs, made on first use.
 std::string LogFolder();
+
+// Installs the real package with "[SW]{QUIET}" (and log, when given); its
+// exit code.
+DWORD InstallQuietly(const std::string& log = "");
+
+// Waits (bounded) until no setup program runs any more.
+bool SetupProcessesEnded();
 
 // One line of a run log.
 struct LogEntry {
@@ -33,6 +44,9 @@ struct Expected {
 
 // Whether some entry's text contains part.
 bool LogHolds(const std::vector<LogEntry>& entries, const std::string& part);
+
+// Whether the log says a box ("caption | text", or its start) was not shown.
+bool BoxLoggedNotShown(const std::vector<LogEntry>& entries, const std::string& box);
 
 // The log's lines, for failure messages.
 std::string Describe(const std::vector<LogEntry>& entries);

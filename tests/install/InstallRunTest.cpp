@@ -19,12 +19,13 @@ std::string PageAddress(const std::string& linkId)
     return std::string("http://") + kServerHost + "/quillmapperlinks.asp?linkID=" + linkId;
 }
 
-// Runs the working folder's setup program there, as the launcher does.
-void RunSetup(const std::string& work, const std::string& arguments = "")
+// Runs the working folder's setup program there, as the launcher does; it
+// ends with exitCode.
+void RunSetup(const std::string& work, const std::string& arguments = "", DWORD exitCode = 0)
 {
     const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\"" + arguments, work, 60000);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(exitCode, run.exitCode);
 }
 
 void ExpectNothingRegistered()
@@ -135,7 +136,8 @@ TEST_P(PrerequisiteOutcome, ShowsMessageThenOpensPage)
     PrepareMachine(c);
     const std::string work = MakeWorkFolder();
     BoxRecorder boxes;
-    RunSetup(work, c.silent ? " [SW]{SILENT}" : "");
+    // A missing prerequisite is a success with a warning.
+    RunSetup(work, c.silent ? " [SW]{SILENT}" : "", c.linkId.empty() ? 0 : 2);
 
     const std::vector<std::string> expectedBoxes = c.box.empty() ? std::vector<std::string>{}
                                                                  : std::vector<std::string>{c.box};
@@ -182,7 +184,7 @@ TEST(InstallRun, TargetHeldOpenFailsAfterRetries)
     {
         bench::FileHolder holder(dir + "\\qmap_default.htm", 60000);
         ASSERT_TRUE(holder.Held());
-        RunSetup(work);
+        RunSetup(work, "", 21);
     }
 
     const std::vector<std::string> expected = {
@@ -241,7 +243,7 @@ TEST_P(CabinetLibraryMissing, IsCopiedFromThePackageUnlessSkipped)
         ASSERT_TRUE(bench::WriteFileBytes(work + "\\Cabinet.dll", library));
     }
     BoxRecorder boxes;
-    RunSetup(work, c.noCab ? " [SW]{NOCAB}" : "");
+    RunSetup(work, c.noCab ? " [SW]{NOCAB}" : "", c.boxes.back() == kNotCompleted ? 21 : 0);
 
     EXPECT_EQ(c.boxes, boxes.Summary());
     EXPECT_EQ(c.systemCopyExpected, bench::FileExists(systemCopy));
@@ -281,7 +283,7 @@ TEST(InstallRun, TargetPathTooLongIsRefused)
     ASSERT_TRUE(bench::MakeFolders(work));
     ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), work + "\\Setup.exe"));
     BoxRecorder boxes;
-    RunSetup(work);
+    RunSetup(work, "", 21);
 
     const std::vector<std::string> expected = {
         "File \"Setup.exe\" Copy Error | " + SystemText(ERROR_FILENAME_EXCED_RANGE), kNotCompleted};

@@ -42,14 +42,15 @@ bool SetupProcessesEnded()
 }
 
 // Runs the uninstall entry's command, with " [SW]{SILENT}" appended as the
-// package launcher does when silent, and waits until the second stage ended.
-void RunUninstallEntry(bool silent)
+// package launcher does when silent, and waits until the second stage ended;
+// the command ends with exitCode.
+void RunUninstallEntry(bool silent, DWORD exitCode = 0)
 {
     std::string command;
     ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
     const auto run = bench::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(exitCode, run.exitCode);
     ASSERT_TRUE(SetupProcessesEnded());
 }
 
@@ -195,7 +196,8 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 
     BoxRecorder boxes;
     const DWORD start = GetTickCount();
-    RunUninstallEntry(false);
+    // Something stayed: 24.
+    RunUninstallEntry(false, 24);
     const DWORD elapsed = GetTickCount() - start;
 
     EXPECT_EQ(std::vector<std::string>{kUnable}, boxes.Summary());
