@@ -1,6 +1,8 @@
 // Drives the platform's cabinet library through its FDI interface. The
-// library is loaded for every extraction and released when its context is
-// destroyed; the file callbacks pass straight through to the C runtime.
+// library is loaded and bound for every extraction and released when its
+// context is destroyed; the file callbacks pass straight through to the C
+// runtime, and the notifications find the destination folder in the copy's
+// user value.
 #include "CabinetExtractor.h"
 
 #include <windows.h>
@@ -35,15 +37,6 @@ constexpr int kTargetPermissions = _S_IREAD | _S_IWRITE;
 // Read-only, hidden, system and archive; other stored bits mean nothing here.
 constexpr USHORT kKeptAttributes = 0x27;
 
-// One extraction at a time per process: the notifications find the
-// destination here, and the release finds the library it frees.
-char destinationFolder[kCabinetTextSize];
-HMODULE cabinetLibrary;
-FdiCreateEntry fdiCreate;
-FdiCopyEntry fdiCopy;
-FdiIsCabinetEntry fdiIsCabinet;
-FdiDestroyEntry fdiDestroy;
-
 FNALLOC(FdiAlloc) { return std::malloc(cb); }
 FNFREE(FdiFree) { std::free(pv); }
 FNOPEN(FdiOpen) { return _open(pszFile, oflag, pmode); }
@@ -52,48 +45,80 @@ FNWRITE(FdiWrite) { return _write(static_cast<int>(hf), pv, cb); }
 FNCLOSE(FdiClose) { return _close(static_cast<int>(hf)); }
 FNSEEK(FdiSeek) { return _lseek(static_cast<int>(hf), dist, seektype); }
 
-// Loads and binds the library and creates a context; null (library released)
-// when the library does not load, an export is missing or FDICreate fails.
-HFDI CreateFdiContext(PERF error)
+// The cabinet library and its four entry points, bound for one extraction
+// and gone with it.
+struct FdiLibrary {
+    Library module;
+    FdiCreateEntry create = nullptr;
+    FdiCopyEntry copy = nullptr;
+    FdiIsCabinetEntry isCabinet = nullptr;
+    FdiDestroyEntry destroy = nullptr;
+};
+
+// Loads the library from the system folder and binds it; false when it does
+// not load or lacks an entry point.
+bool BindFdi(FdiLibrary& fdi)
 {
-    Library library(LoadSystemLibrary("CABINET"));
-    if (!library)
-        return nullptr;
-    fdiCreate = LibraryEntry<FdiCreateEntry>(library.Get(), "FDICreate");
-    fdiCopy = LibraryEntry<FdiCopyEntry>(library.Get(), "FDICopy");
-    fdiIsCabinet = LibraryEntry<FdiIsCabinetEntry>(library.Get(), "FDIIsCabinet");
-    fdiDestroy = LibraryEntry<FdiDestroyEntry>(library.Get(), "FDIDestroy");
-    if (!fdiCreate || !fdiCopy || !fdiIsCabinet || !fdiDestroy)
-        return nullptr;
-    HFDI context = fdiCreate(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpu80386, error);
-    if (!context)
-        return nullptr;
-    cabinetLibrary = library.Release();
-    return context;
+    fdi.module.Reset(LoadSystemLibrary("CABINET"));
+    return fdi.module && BindEntry(fdi.module.Get(), "FDICreate", &fdi.create) &&
+           BindEntry(fdi.module.Get(), "FDICopy", &fdi.copy) &&
+           BindEntry(fdi.module.Get(), "FDIIsCabinet", &fdi.isCabinet) &&
+           BindEntry(fdi.module.Get(), "FDIDestroy", &fdi.destroy);
 }
 
-// Destroys the context; the library is released only when that succeeded.
-int ReleaseFdiContext(HFDI context)
-{
-    if (!fdiDestroy)
-        return 0;
-    const BOOL destroyed = fdiDestroy(context);
-    if (destroyed == 1)
-        FreeLibrary(cabinetLibrary);
-    return destroyed;
-}
+// A decompression context of a bound library, destroyed on every path. The
+// library goes with it only when the destruction succeeded: a context the
+// library could not destroy may still run its code, so it stays loaded.
+class FdiContext {
+public:
+    FdiContext(FdiLibrary& fdi, PERF error)
+        : fdi_(fdi),
+          context_(fdi.create(FdiAlloc, FdiFree, FdiOpen, FdiRead, FdiWrite, FdiClose, FdiSeek, cpu80386, error))
+    {
+    }
+    ~FdiContext() { Destroy(); }
+    FdiContext(const FdiContext&) = delete;
+    FdiContext& operator=(const FdiContext&) = delete;
+
+    HFDI Get() const { return context_; }
+    explicit operator bool() const { return context_ != nullptr; }
+
+    // Destroys the context; true when the library did.
+    bool Destroy()
+    {
+        if (!context_)
+            return false;
+        const BOOL destroyed = fdi_.destroy(context_);
+        context_ = nullptr;
+        if (destroyed == 1)
+            fdi_.module.Reset();
+        else
+            fdi_.module.Release();
+        return destroyed == 1;
+    }
+
+private:
+    FdiLibrary& fdi_;
+    HFDI context_;
+};
 
 // Whether the file at cabinetPath opens and is a cabinet; the FDI interface
 // opens it again itself for the copy.
-bool IsCabinetFile(HFDI context, const char* cabinetPath)
+bool IsCabinetFile(const FdiLibrary& fdi, HFDI context, const char* cabinetPath)
 {
     const INT_PTR descriptor = FdiOpen(const_cast<char*>(cabinetPath), kOpenCabinet, 0);
     if (descriptor == -1)
         return false;
     FDICABINETINFO information;
-    const bool isCabinet = fdiIsCabinet && fdiIsCabinet(context, descriptor, &information);
+    const bool isCabinet = fdi.isCabinet(context, descriptor, &information);
     FdiClose(descriptor);
     return isCabinet;
+}
+
+// The destination folder, handed to every notification by the copy.
+const char* DestinationOf(const FDINOTIFICATION* record)
+{
+    return static_cast<const char*>(record->pv);
 }
 
 // Descriptor for the data of the file named in record, or -1 to fail the copy.
@@ -102,7 +127,7 @@ INT_PTR OpenTarget(const FDINOTIFICATION* record)
     char target[kCabinetTextSize];
     // The update cabinet comes over plain HTTP: a tampered name must not
     // reach outside the destination folder.
-    if (!ComposeTargetPath(target, destinationFolder, record->psz1))
+    if (!ComposeTargetPath(target, DestinationOf(record), record->psz1))
         return -1;
     // One level only: a file two folders deep needs the upper one to exist.
     char folder[kCabinetTextSize];
@@ -130,7 +155,7 @@ void StampFileTime(const char* target, USHORT date, USHORT time)
 INT_PTR FinishTarget(const FDINOTIFICATION* record)
 {
     char target[kCabinetTextSize];
-    const bool composed = ComposeTargetPath(target, destinationFolder, record->psz1);
+    const bool composed = ComposeTargetPath(target, DestinationOf(record), record->psz1);
     FdiClose(record->hf);
     // The same name was accepted when the file was opened; never touch
     // another file should that ever differ.
@@ -167,35 +192,38 @@ void ReportCopyFailure(int code)
 
 // The folder must end with a backslash, so that every composed path lies
 // inside it, and fit its buffer whole.
-bool SetDestinationFolder(const char* folder)
+bool SetDestinationFolder(char (&destination)[kCabinetTextSize], const char* folder)
 {
     const std::size_t length = std::strlen(folder);
     if (length == 0 || folder[length - 1] != '\\')
         return false;
-    return CopyBounded(destinationFolder, folder);
+    return CopyBounded(destination, folder);
 }
 
 }  // namespace
 
-int ExtractCabinet(const char* cabinetPath, const char* destination)
+int ExtractCabinet(const char* cabinetPath, const char* destinationFolder)
 {
-    if (!SetDestinationFolder(destination))
+    char destination[kCabinetTextSize];
+    if (!SetDestinationFolder(destination, destinationFolder))
         return 0;
+    FdiLibrary fdi;
     ERF error = {};
-    HFDI context = CreateFdiContext(&error);
+    if (!BindFdi(fdi)) {
+        ShowMessage("ERROR", "ERROR NOT CAB");
+        return 0;
+    }
+    FdiContext context(fdi, &error);
     if (!context) {
         ShowMessage("ERROR", "ERROR NOT CAB");
         return 0;
     }
     char name[kCabinetTextSize];
     char folder[kCabinetTextSize];
-    if (!IsCabinetFile(context, cabinetPath) || !SplitCabinetPath(cabinetPath, name, folder)) {
-        ReleaseFdiContext(context);
+    if (!IsCabinetFile(fdi, context.Get(), cabinetPath) || !SplitCabinetPath(cabinetPath, name, folder))
         return 0;
-    }
-    if (fdiCopy && fdiCopy(context, name, folder, 0, FdiNotify, nullptr, nullptr) == 1)
-        return ReleaseFdiContext(context) == 1 ? 1 : 0;
+    if (fdi.copy(context.Get(), name, folder, 0, FdiNotify, nullptr, destination) == 1)
+        return context.Destroy() ? 1 : 0;
     ReportCopyFailure(error.erfOper);
-    ReleaseFdiContext(context);
     return 0;
 }

@@ -3,30 +3,24 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "Bounded.h"
 #include "FolderTreePath.h"
 #include "Handle.h"
+#include "Retry.h"
 #include "TreeEntry.h"
 
 namespace {
 
-enum class Attempt { Done, Again, GiveUp };
-
-// Runs attempt up to options' attempts, pausing between tries; true once it
-// is done.
-template <typename Step>
-bool Retry(int attempts, unsigned pauseMs, Step attempt)
+// The retry of one entry: the options' attempts, their pause between them.
+RetryOptions Attempts(int attempts, const FolderTreeOptions& options)
 {
-    for (int i = 0; i < (attempts > 0 ? attempts : 1); ++i) {
-        if (i > 0)
-            Sleep(pauseMs);
-        const Attempt result = attempt();
-        if (result != Attempt::Again)
-            return result == Attempt::Done;
-    }
-    return false;
+    RetryOptions retry;
+    retry.attempts = attempts;
+    retry.pauseMs = options.retryPauseMs;
+    return retry;
 }
 
 Attempt Outcome(BOOL succeeded)
@@ -77,11 +71,11 @@ bool DeleteFileEntry(const Entry& entry, const FolderTreeOptions& options)
 {
     bool deleted = false;
     if (entry.expectedFinal[0]) {
-        deleted = Retry(options.fileAttempts, options.retryPauseMs,
+        deleted = Retry(Attempts(options.fileAttempts, options),
                         [&] { return DeleteOwnEntry(entry.path, entry.expectedFinal, options.clearReadOnly); });
     } else {
         ClearReadOnlyByPath(entry, options);
-        deleted = Retry(options.fileAttempts, options.retryPauseMs,
+        deleted = Retry(Attempts(options.fileAttempts, options),
                         [&] { return Outcome(DeleteFileA(entry.path)); });
     }
     if (options.afterFile)
@@ -195,7 +189,7 @@ bool DeleteTreeThroughHandle(const Entry& folder, Level& level, const FolderTree
         return false;
     if (keptSeen)
         return true;
-    return Retry(options.folderAttempts, options.retryPauseMs,
+    return Retry(Attempts(options.folderAttempts, options),
                  [&] { return DeleteOwnEntry(folder.path, level.finalPath, options.clearReadOnly); });
 }
 
@@ -208,19 +202,17 @@ bool DeleteTreeByPath(const Entry& folder, Level& level, const FolderTreeOptions
     if (keptSeen)
         return true;
     ClearReadOnlyByPath(folder, options);
-    return Retry(options.folderAttempts, options.retryPauseMs,
-                 [&] { return Outcome(RemoveDirectoryA(folder.path)); });
+    return Retry(Attempts(options.folderAttempts, options), [&] { return Outcome(RemoveDirectoryA(folder.path)); });
 }
 
 bool DeleteTree(const Entry& folder, const FolderTreeOptions& options)
 {
-    Level* level = new (std::nothrow) Level;
+    const std::unique_ptr<Level> level(new (std::nothrow) Level);
     if (!level)
         return false;
     level->finalPath[0] = '\0';
     const bool deleted = CanCheckFinalPaths() ? DeleteTreeThroughHandle(folder, *level, options)
                                               : DeleteTreeByPath(folder, *level, options);
-    delete level;
     return deleted;
 }
 

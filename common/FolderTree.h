@@ -3,15 +3,17 @@
 // removed as a link and never walked into, so nothing outside the tree is
 // touched. The callers' differences are the options below.
 #pragma once
+#include "Retry.h"
 
+// Each caller sets the fields that differ from these defaults by name.
 struct FolderTreeOptions {
-    int fileAttempts;         // deletion attempts per file (at least one)
-    int folderAttempts;       // removal attempts per emptied folder (at least one)
-    unsigned retryPauseMs;    // pause after each failed attempt but the last
-    int entriesPerFolder;     // entries taken on in each folder, in listing order; 0: all
-    bool stopAtStuckFolder;   // a sub-folder that stays ends the walk of its parent
-    bool clearReadOnly;       // read-only files and folders lose the attribute first
-    void (*afterFile)();      // called after each file's attempts (a repaint); may be null
+    int fileAttempts = 1;                   // deletion attempts per file (at least one)
+    int folderAttempts = 1;                 // removal attempts per emptied folder (at least one)
+    unsigned retryPauseMs = kInUsePauseMs;  // pause after each failed attempt but the last
+    int entriesPerFolder = 0;               // entries taken on in each folder, in listing order; 0: all
+    bool stopAtStuckFolder = false;         // a sub-folder that stays ends the walk of its parent
+    bool clearReadOnly = false;             // read-only files and folders lose the attribute first
+    void (*afterFile)() = nullptr;          // called after each file's attempts (a repaint); may be null
     // A file directly in the folder that is left in place (the uninstall's
     // running first stage); null: none. The folder then stays, and the
     // result is 1 when everything else in it is gone.

@@ -8,12 +8,15 @@
 namespace {
 
 // A working folder left by an earlier run, or made by another program, goes
-// whole, whatever its size; a file still in use gets a few attempts.
-constexpr int kStaleFolderDeleteAttempts = 10;
-constexpr unsigned kStaleFolderRetryPauseMs = 50;
-constexpr FolderTreeOptions kStaleFolderDeletion = {
-    kStaleFolderDeleteAttempts, 1, kStaleFolderRetryPauseMs, 0, false, true, nullptr,
-};
+// whole, whatever its size; read-only files too; a file still in use gets a
+// few attempts.
+FolderTreeOptions StaleFolderDeletion()
+{
+    FolderTreeOptions options;
+    options.fileAttempts = kWorkFolderAttempts;
+    options.clearReadOnly = true;
+    return options;
+}
 
 // Full control for SYSTEM and Administrators, read and execute for the owner
 // (OWNER RIGHTS, known from Vista on; without it the creator would keep the
@@ -30,6 +33,30 @@ using AllocateSidCall = BOOL(WINAPI*)(PSID_IDENTIFIER_AUTHORITY, BYTE, DWORD, DW
                                       DWORD, DWORD, PSID*);
 using FreeSidCall = PVOID(WINAPI*)(PSID);
 
+// The Administrators group's SID, freed through the bound FreeSid.
+class AdministratorsSid {
+public:
+    AdministratorsSid(AllocateSidCall allocate, FreeSidCall free) : sid_(nullptr), free_(free)
+    {
+        SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+        if (!allocate(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &sid_))
+            sid_ = nullptr;
+    }
+    ~AdministratorsSid()
+    {
+        if (sid_)
+            free_(sid_);
+    }
+    AdministratorsSid(const AdministratorsSid&) = delete;
+    AdministratorsSid& operator=(const AdministratorsSid&) = delete;
+
+    PSID Get() const { return sid_; }
+
+private:
+    PSID sid_;
+    FreeSidCall free_;
+};
+
 // Whether the process token holds the Administrators group, enabled. False on
 // Windows 95 to Me and where advapi32 lacks the calls (NT 4.0).
 bool RunsAsAdministrator(HMODULE security)
@@ -41,48 +68,38 @@ bool RunsAsAdministrator(HMODULE security)
     const auto checkMembership = LibraryEntry<CheckMembershipCall>(security, "CheckTokenMembership");
     if (!allocateSid || !freeSid || !checkMembership)
         return false;
-    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!allocateSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
-                     &administrators))
-        return false;
+    const AdministratorsSid administrators(allocateSid, freeSid);
     BOOL member = FALSE;
-    const bool isMember = checkMembership(nullptr, administrators, &member) && member;
-    freeSid(administrators);
-    return isMember;
+    return administrators.Get() && checkMembership(nullptr, administrators.Get(), &member) && member;
 }
 
 }  // namespace
 
-PSECURITY_DESCRIPTOR AdminOnlyFolderDescriptor()
+LocalMemory AdminOnlyFolderDescriptor()
 {
     HMODULE security = GetModuleHandleA("advapi32.dll");
     if (!security || !RunsAsAdministrator(security))
-        return nullptr;
+        return LocalMemory();
     const auto convert =
         LibraryEntry<ConvertDescriptorCall>(security, "ConvertStringSecurityDescriptorToSecurityDescriptorA");
     if (!convert)
-        return nullptr;
+        return LocalMemory();
     for (const char* text : kAdminOnlyDescriptors) {
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (convert(text, SDDL_REVISION_1, &descriptor, nullptr))
-            return descriptor;
+            return LocalMemory(descriptor);
     }
-    return nullptr;
+    return LocalMemory();
 }
 
 DWORD MakeFreshFolder(const char* folder)
 {
     // What cannot be removed shows as the creation's failure below.
-    DeleteFolderTree(folder, kStaleFolderDeletion);
-    PSECURITY_DESCRIPTOR descriptor = AdminOnlyFolderDescriptor();
-    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor, FALSE};
-    const BOOL created = CreateDirectoryA(folder, descriptor ? &attributes : nullptr);
-    // Taken before LocalFree can change it.
-    const DWORD error = created ? ERROR_SUCCESS : GetLastError();
-    if (descriptor)
-        LocalFree(descriptor);
-    if (created)
+    DeleteFolderTree(folder, StaleFolderDeletion());
+    const LocalMemory descriptor = AdminOnlyFolderDescriptor();
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.Get(), FALSE};
+    if (CreateDirectoryA(folder, descriptor ? &attributes : nullptr))
         return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
     return error ? error : ERROR_CANNOT_MAKE;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "Handle.h"
+
 // Deletes whatever stands at folder with the one folder-tree deletion (a link
 // is removed as a link, never followed; read-only files included; files in
 // use get 10 attempts 50 ms apart), then creates folder anew. On
@@ -16,7 +18,7 @@
 // or was made again in between.
 DWORD MakeFreshFolder(const char* folder);
 
-// The security descriptor MakeFreshFolder gives the new folder, or null (the
-// platform's default) when the program does not run as administrator on NT or
-// the platform cannot build it. The caller frees it with LocalFree.
-PSECURITY_DESCRIPTOR AdminOnlyFolderDescriptor();
+// The security descriptor MakeFreshFolder gives the new folder, or an empty
+// holder (the platform's default) when the program does not run as
+// administrator on NT or the platform cannot build it.
+LocalMemory AdminOnlyFolderDescriptor();

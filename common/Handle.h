@@ -1,7 +1,11 @@
 // Move-only holders that close Win32 handles, keys, searches, libraries,
-// objects made with new and COM pointers on every path out of a scope.
+// objects made with new and COM pointers on every path out of a scope, and
+// the guard of a thread's COM initialisation.
 #pragma once
 #include <windows.h>
+#include <objbase.h>
+
+#include <cstdio>
 
 template <typename T, typename Traits>
 class Holder {
@@ -62,6 +66,10 @@ struct RegKeyTraits {
     static HKEY Invalid() { return nullptr; }
     static void Close(HKEY key) { RegCloseKey(key); }
 };
+struct LocalMemoryTraits {
+    static HLOCAL Invalid() { return nullptr; }
+    static void Close(HLOCAL memory) { LocalFree(memory); }
+};
 struct LibraryTraits {
     static HMODULE Invalid() { return nullptr; }
     static void Close(HMODULE module) { FreeLibrary(module); }
@@ -87,6 +95,13 @@ using FindHandle = Holder<HANDLE, FindHandleTraits>;      // FindFirstFileA resu
 using RegKey = Holder<HKEY, RegKeyTraits>;
 using Library = Holder<HMODULE, LibraryTraits>;
 using MappedView = Holder<void*, MappedViewTraits>;       // MapViewOfFile results
+using LocalMemory = Holder<HLOCAL, LocalMemoryTraits>;  // blocks the platform allocates for LocalFree
+
+struct FileStreamTraits {
+    static std::FILE* Invalid() { return nullptr; }
+    static void Close(std::FILE* stream) { std::fclose(stream); }
+};
+using FileStream = Holder<std::FILE*, FileStreamTraits>;  // the runtime's fopen results
 
 // Releases one COM interface pointer.
 template <typename I>
@@ -114,4 +129,22 @@ public:
 
 private:
     I* p_;
+};
+
+// COM initialised on this thread (apartment-threaded) for the guard's
+// lifetime. Only a successful initialisation is balanced; one that found COM
+// already initialised (S_FALSE) counts, and is balanced too.
+class ComInitialization {
+public:
+    ComInitialization() : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
+    ~ComInitialization()
+    {
+        if (initialised_)
+            CoUninitialize();
+    }
+    ComInitialization(const ComInitialization&) = delete;
+    ComInitialization& operator=(const ComInitialization&) = delete;
+
+private:
+    bool initialised_;
 };

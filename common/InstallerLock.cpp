@@ -34,10 +34,10 @@ InstallerLock::InstallerLock(DWORD waitMs) : mutex_(OpenInstallerMutex()), held_
         LogSystemError("installer lock not available, going on without it", GetLastError());
         return;
     }
-    DWORD waited = WaitForSingleObject(mutex_, 0);
+    DWORD waited = WaitForSingleObject(mutex_.Get(), 0);
     if (waited == WAIT_TIMEOUT) {
         LogText("another installation is running: waiting for the installer lock");
-        waited = WaitForSingleObject(mutex_, waitMs);
+        waited = WaitForSingleObject(mutex_.Get(), waitMs);
     }
     timedOut_ = waited == WAIT_TIMEOUT;
     held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
@@ -46,8 +46,7 @@ InstallerLock::InstallerLock(DWORD waitMs) : mutex_(OpenInstallerMutex()), held_
 
 InstallerLock::~InstallerLock()
 {
+    // Released before its handle closes with the holder.
     if (held_)
-        ReleaseMutex(mutex_);
-    if (mutex_)
-        CloseHandle(mutex_);
+        ReleaseMutex(mutex_.Get());
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include "Handle.h"
+
 // Name of the machine-wide mutex, without the "Global\" prefix that NT 5.0
 // and later get.
 constexpr char kInstallerMutexName[] = "QuillMapper Installer";
@@ -28,7 +30,7 @@ public:
     bool TimedOut() const { return timedOut_; }
 
 private:
-    HANDLE mutex_;
+    KernelHandle mutex_;
     bool held_;
     bool timedOut_;
 };

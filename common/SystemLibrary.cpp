@@ -1,6 +1,6 @@
 #include "SystemLibrary.h"
 
-#include "Bounded.h"
+#include "SystemFolder.h"
 
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
@@ -32,9 +32,9 @@ HMODULE LoadSystemLibrary(const char* name)
         return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     // A bare name would be looked for in the program's folder first.
     char path[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || !FormatBounded(path + length, MAX_PATH - length, "\\%s", name)) {
-        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    const DWORD error = SystemFilePath(name, path);
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
         return nullptr;
     }
     return LoadLibraryA(path);

@@ -11,6 +11,7 @@
 #include "OldReleases.h"
 #include "ProductRegistry.h"
 #include "Processes.h"
+#include "Registry.h"
 #include "StageHandOver.h"
 #include "StopRun.h"
 #include "VersionCompare.h"
@@ -27,21 +28,6 @@ constexpr DWORD kFolderSize = 100;
 constexpr DWORD kKeyPathSize = 256;
 constexpr DWORD kUninstallSize = 256;
 
-// Reads a text value into buffer of size bytes, always NUL-terminated: a value
-// stored without its NUL that fills the whole buffer counts as not read.
-bool ReadText(HKEY key, const char* value, char* buffer, DWORD size)
-{
-    DWORD length = size;
-    if (RegQueryValueExA(key, value, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &length) != ERROR_SUCCESS)
-        return false;
-    if (length > 0 && buffer[length - 1] == '\0')
-        return true;
-    if (length >= size)
-        return false;
-    buffer[length] = '\0';
-    return true;
-}
-
 // The silent uninstall command of an older release's entry, when the entry
 // is one of the listed releases.
 bool ReadOldUninstallCommand(const char* entryName, char (&command)[kCommandSize])
@@ -53,10 +39,10 @@ bool ReadOldUninstallCommand(const char* entryName, char (&command)[kCommandSize
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, kUninstallAccess, entry.Out()) != ERROR_SUCCESS)
         return false;
     char displayName[kCommandSize];
-    if (!ReadText(entry.Get(), kDisplayNameValue, displayName, sizeof(displayName)) || !IsOldRelease(displayName))
+    if (!ReadRegistryText(entry.Get(), kDisplayNameValue, displayName) || !IsOldRelease(displayName))
         return false;
     char uninstall[kCommandSize];
-    if (!ReadText(entry.Get(), kUninstallStringValue, uninstall, sizeof(uninstall)))
+    if (!ReadRegistryText(entry.Get(), kUninstallStringValue, uninstall))
         return false;
     return MakeOldUninstallSilent(uninstall, command, sizeof(command));
 }
@@ -71,16 +57,16 @@ bool GateInstalledVersion(const LauncherContext& context, char (&folder)[kFolder
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return true;
     char installed[kVersionSize];
-    if (!ReadText(globals.Get(), kBasicVerValue, installed, sizeof(installed)))
+    if (!ReadRegistryText(globals.Get(), kBasicVerValue, installed))
         return false;
     LogFormat("installed version %s, package version %s", installed,
-              context.productVersion ? context.productVersion : "(none)");
+              context.productVersion ? context.productVersion.Get() : "(none)");
     // A package without its version reads as 0: it never replaces anything.
-    if (CompareVersions(installed, context.productVersion) > 0) {
+    if (CompareVersions(installed, context.productVersion.Get()) > 0) {
         globals.Reset();
         StopWithMessage(kExitNewerInstalled, "QuillMapper Install", kNewerInstalled);
     }
-    if (!ReadText(globals.Get(), "Basicdir", folder, sizeof(folder)))
+    if (!ReadRegistryText(globals.Get(), kBasicdirValue, folder))
         return false;
     SetCurrentDirectoryA(folder);
     return true;
@@ -113,7 +99,7 @@ void UninstallInstalledVersion(const LauncherContext& context, const char* insta
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, kUninstallAccess, entry.Out()) !=
             ERROR_SUCCESS)
             return;
-        if (!ReadText(entry.Get(), kUninstallStringValue, uninstall, sizeof(uninstall)))
+        if (!ReadRegistryText(entry.Get(), kUninstallStringValue, uninstall))
             return;
     }
     char command[kCommandSize];

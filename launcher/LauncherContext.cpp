@@ -2,17 +2,11 @@
 
 #include <cstring>
 
-#include "Payload.h"
-#include "Report.h"
 #include "CommandSections.h"
 #include "Log.h"
+#include "Report.h"
 
-LauncherContext::LauncherContext() : silent(0), quiet(0), logFile(), productVersion(nullptr), workFolder() {}
-
-LauncherContext::~LauncherContext()
-{
-    delete[] productVersion;
-}
+LauncherContext::LauncherContext() : silent(0), quiet(0), logFile(), productVersion(), workFolder() {}
 
 void ReadSwitches(LauncherContext& context, const char* commandLine)
 {
@@ -29,28 +23,22 @@ namespace {
 // switch does not.
 bool OldNtAllowed()
 {
-    char* ntSwitch = nullptr;
-    DWORD length = 0;
-    if (!LoadResourceText("NT", kIdNtSwitch, &ntSwitch, &length))
-        return false;
-    const bool allowed = std::strstr(ntSwitch, "Yes") != nullptr;
-    delete[] ntSwitch;
-    return allowed;
+    const OwnedText ntSwitch = LoadResourceText("NT", kIdNtSwitch);
+    return ntSwitch && std::strstr(ntSwitch.Get(), "Yes") != nullptr;
 }
 
 }  // namespace
 
 int CheckPlatform(LauncherContext& context)
 {
-    DWORD length = 0;
-    LoadResourceText("QM_VERSION", kIdVersion, &context.productVersion, &length);
+    context.productVersion = LoadResourceText("QM_VERSION", kIdVersion);
     const bool ntAllowed = OldNtAllowed();
 
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     LogFormat("package version %s, Windows %lu.%lu.%lu, platform %lu",
-              context.productVersion ? context.productVersion : "(none)", version.dwMajorVersion,
+              context.productVersion ? context.productVersion.Get() : "(none)", version.dwMajorVersion,
               version.dwMinorVersion, version.dwBuildNumber, version.dwPlatformId);
     if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5 && !ntAllowed) {
         ShowMessage("Installation Error",

@@ -3,24 +3,19 @@
 #pragma once
 #include <windows.h>
 
-constexpr int kPathSize = MAX_PATH;
-constexpr int kStringSize = 100;   // string resources
-constexpr int kCommandSize = 600;  // command lines and registry texts
+#include "OwnedText.h"
+#include "ProgramResources.h"
 
-// Resources of the package.
+// Resources of the package besides those of its status window.
 constexpr WORD kIdCabinet = 132;        // "CABFILE"
 constexpr WORD kIdPackedLibrary = 134;  // "ZQMFILE"
 constexpr WORD kIdVersion = 136;        // "QM_VERSION"
 constexpr WORD kIdNtSwitch = 137;       // "NT"
-constexpr int kIdTitle = 103;
-constexpr int kIdIconLarge = 107;
-constexpr int kIdIconSmall = 108;
-constexpr int kIdClassName = 109;
 
 class LauncherContext {
 public:
     LauncherContext();
-    virtual ~LauncherContext();
+    virtual ~LauncherContext() = default;
     LauncherContext(const LauncherContext&) = delete;
     LauncherContext& operator=(const LauncherContext&) = delete;
 
@@ -29,8 +24,8 @@ public:
     int quiet;
     // The "[LOG]" value as given; empty without one.
     char logFile[kPathSize];
-    // Copy of "QM_VERSION"; null until CheckPlatform loads it.
-    char* productVersion;
+    // Copy of "QM_VERSION"; empty until CheckPlatform loads it.
+    OwnedText productVersion;
     // Temporary path followed by "QMInst"; set by CreateWorkFolder.
     char workFolder[kPathSize];
 };

@@ -2,23 +2,21 @@
 
 #include <zlib.h>
 
-#include <cstring>
 #include <memory>
 #include <new>
 
-#include "Bounded.h"
 #include "ExitCodes.h"
 #include "Handle.h"
 #include "LauncherContext.h"
 #include "Log.h"
+#include "OwnedText.h"
 #include "PackedFile.h"
 #include "Report.h"
 #include "StopRun.h"
+#include "SystemFolder.h"
 #include "SystemLibrary.h"
 
 namespace {
-
-const char kLibraryFileName[] = "Cabinet.dll";
 
 using Bytes = std::unique_ptr<unsigned char[]>;
 
@@ -72,7 +70,7 @@ Bytes UnpackLibrary(const char* packedFileName, uLongf* length)
 // Writes the working-folder copy; a copy that already exists is left as is.
 void WriteWorkingCopy(const unsigned char* library, DWORD length)
 {
-    FileHandle copy(OpenForReadWrite(kLibraryFileName, CREATE_NEW));
+    FileHandle copy(OpenForReadWrite(kCabinetLibraryFile, CREATE_NEW));
     if (!copy) {
         StopUnlessAlreadyExists();
         return;
@@ -82,58 +80,20 @@ void WriteWorkingCopy(const unsigned char* library, DWORD length)
         StopUnlessAlreadyExists();
 }
 
-void CopyIntoSystemFolder()
-{
-    char systemFolder[kPathSize];
-    const UINT length = GetSystemDirectoryA(systemFolder, kPathSize);
-    // Without the folder the copy would go to the root of the current drive.
-    if (length == 0)
-        StopWithSystemError(GetLastError());
-    char target[kPathSize];
-    if (length >= kPathSize || !FormatBounded(target, sizeof(target), "%s\\%s", systemFolder, kLibraryFileName))
-        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (!CopyFileA(kLibraryFileName, target, TRUE))
-        StopUnlessAlreadyExists();
-}
-
 }  // namespace
-
-int LoadResourceText(const char* type, WORD id, char** text, DWORD* length)
-{
-    *length = 0;
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), type);
-    if (!found)
-        return 0;
-    const DWORD size = SizeofResource(module, found);
-    const void* bytes = LockResource(LoadResource(module, found));
-    if (!bytes)
-        return 0;
-    char* copy = new (std::nothrow) char[size + 1];
-    if (!copy) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
-    }
-    std::memcpy(copy, bytes, size);
-    copy[size] = '\0';
-    *text = copy;
-    *length = size;
-    return 1;
-}
 
 void WriteResourceFile(LauncherContext&, const char* type, WORD id, const char* fileName)
 {
-    char* data = nullptr;
     DWORD length = 0;
+    const OwnedText data = LoadResourceText(type, id, nullptr, &length);
     // A package without its payload has nothing to install.
-    if (!LoadResourceText(type, id, &data, &length))
+    if (!data)
         StopWithSystemError(GetLastError());
-    std::unique_ptr<char[]> owned(data);
     FileHandle file(OpenForReadWrite(fileName, CREATE_ALWAYS));
     if (!file)
         StopUnlessAlreadyExists();
     DWORD written = 0;
-    if (!WriteFile(file.Get(), data, length, &written, nullptr))
+    if (!WriteFile(file.Get(), data.Get(), length, &written, nullptr))
         StopUnlessAlreadyExists();
     LogFormat("wrote %s (%lu bytes)", fileName, length);
 }
@@ -151,8 +111,11 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
     Bytes library = UnpackLibrary(packedFileName, &length);
     WriteWorkingCopy(library.get(), length);
     library.reset();
-    CopyIntoSystemFolder();
+    // A library of that name already there is never replaced.
+    const DWORD copyError = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Keep);
+    if (copyError != ERROR_SUCCESS)
+        StopWithSystemError(copyError);
     LogText("the packed cabinet library is in the system folder");
-    if (!DeleteFileA(kLibraryFileName))
+    if (!DeleteFileA(kCabinetLibraryFile))
         ShowSystemError("Clean Up Error", GetLastError());
 }

@@ -6,12 +6,6 @@
 
 class LauncherContext;
 
-// Copies the custom resource (type name, numeric id) of the program into a new
-// block of length + 1 bytes, NUL-terminated, owned by the caller (delete[]).
-// 0 when the resource is missing or memory runs out: length is then 0, text
-// untouched, and the last error says why.
-int LoadResourceText(const char* type, WORD id, char** text, DWORD* length);
-
 // Writes the resource as fileName (replacing an existing file); stops the run
 // with the platform's text when that fails or the resource is missing.
 void WriteResourceFile(LauncherContext& context, const char* type, WORD id, const char* fileName);

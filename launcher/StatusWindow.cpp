@@ -1,42 +1,20 @@
 #include "StatusWindow.h"
 
 #include "StatusText.h"
-
-char windowTitle[kStringSize];
-char windowClassName[kStringSize];
-
-namespace {
-
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
-
-}  // namespace
+#include "StatusWindowClass.h"
 
 void RegisterStatusClass(HINSTANCE instance)
 {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = StatusWindowProc;
-    windowClass.hInstance = instance;
-    // The package carries no icons and no menu: these come back empty and
-    // the platform's defaults show.
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIdIconLarge));
-    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(kIdIconSmall));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszMenuName = MAKEINTRESOURCEA(kIdClassName);
-    windowClass.lpszClassName = windowClassName;
-    RegisterClassExA(&windowClass);
+    StatusClassOptions options;
+    options.procedure = StatusWindowProc;
+    // The package carries no icons and no menu: the platform's defaults show.
+    options.menuName = MAKEINTRESOURCEA(kIdClassName);
+    RegisterStatusClass(instance, options);
 }
 
 int CreateStatusWindow(HINSTANCE instance, int showCommand)
 {
-    RECT desktop;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    HWND window = CreateWindowExA(0, windowClassName, windowTitle, WS_POPUP | WS_CAPTION,
-                                  desktop.right / 2 - kWidth / 2, desktop.bottom / 2 - kHeight / 2, kWidth, kHeight,
-                                  nullptr, nullptr, instance, nullptr);
+    HWND window = CreateCentredWindow(instance, WS_POPUP | WS_CAPTION);
     if (!window)
         return 0;
     ShowWindow(window, showCommand);

@@ -4,13 +4,10 @@
 #pragma once
 #include <windows.h>
 
-#include "LauncherContext.h"
+#include "ProgramResources.h"
 
-// Window title (string 103) and class name (string 109), loaded by the main
-// routine before the class is registered.
-extern char windowTitle[kStringSize];
-extern char windowClassName[kStringSize];
-
+// Registers the class windowClassName (string 109; the title, string 103,
+// goes to windowTitle), both loaded by the main routine before.
 void RegisterStatusClass(HINSTANCE instance);
 
 // Creates, shows and paints the window; 1 when it exists.

@@ -1,5 +1,6 @@
 #include "StopRun.h"
 
+#include "AlreadyExists.h"
 #include "ExitCodes.h"
 #include "Log.h"
 #include "Report.h"
@@ -28,6 +29,6 @@ void StopWithSystemError(DWORD code)
 void StopUnlessAlreadyExists()
 {
     const DWORD code = GetLastError();
-    if (code != ERROR_ALREADY_EXISTS)
+    if (!CountsAsSuccess(code))
         StopWithSystemError(code);
 }

@@ -12,17 +12,22 @@
 #include "Processes.h"
 #include "StageHandOver.h"
 #include "StopRun.h"
+#include "WorkFolderPath.h"
 
 namespace {
 
-// The clean-up after the setup program: files still in use get 10 attempts
-// 50 ms apart, and at most 100 entries of each folder are taken on.
-constexpr int kLauncherDeleteAttempts = 10;
-constexpr unsigned kLauncherRetryPauseMs = 50;
-constexpr int kLauncherEntriesPerFolder = 100;
-constexpr FolderTreeOptions kWorkFolderCleanUp = {
-    kLauncherDeleteAttempts, 1, kLauncherRetryPauseMs, kLauncherEntriesPerFolder, false, false, nullptr,
-};
+// The clean-up after the setup program: files still in use get the working
+// folder's attempts, and at most 100 entries of each folder are taken on.
+constexpr int kCleanUpEntriesPerFolder = 100;
+
+FolderTreeOptions WorkFolderCleanUp()
+{
+    FolderTreeOptions options;
+    options.fileAttempts = kWorkFolderAttempts;
+    options.entriesPerFolder = kCleanUpEntriesPerFolder;
+    return options;
+}
+
 // The extractor's destination (255 characters).
 constexpr int kFolderTextSize = 256;
 
@@ -30,15 +35,11 @@ constexpr int kFolderTextSize = 256;
 
 void CreateWorkFolder(LauncherContext& context)
 {
-    char tempPath[kPathSize];
-    const DWORD length = GetTempPathA(kPathSize, tempPath);
     // Without a temporary path the payload would go to whatever folder is
     // current, whatever the error code says.
-    if (length == 0)
-        StopWithSystemError(GetLastError());
-    if (length >= kPathSize ||
-        !FormatBounded(context.workFolder, sizeof(context.workFolder), "%sQMInst", tempPath))
-        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
+    const DWORD pathError = WorkFolderPath(context.workFolder);
+    if (pathError != ERROR_SUCCESS)
+        StopWithSystemError(pathError);
     // Only a folder this run made itself: whatever another program left in
     // the temporary folder would otherwise be installed or loaded.
     const DWORD error = MakeFreshFolder(context.workFolder);
@@ -80,5 +81,5 @@ int RunSetup(LauncherContext& context)
 
 int RemoveWorkFolder(const LauncherContext& context)
 {
-    return DeleteFolderTree(context.workFolder, kWorkFolderCleanUp);
+    return DeleteFolderTree(context.workFolder, WorkFolderCleanUp());
 }

@@ -12,6 +12,8 @@
 #include "Log.h"
 #include "ProcessStart.h"
 #include "ProductRegistry.h"
+#include "ProgramFolder.h"
+#include "Registry.h"
 #include "Report.h"
 #include "RunOutcome.h"
 #include "StageHandOver.h"
@@ -43,35 +45,21 @@ void ReportUninstall(int exitCode, int silent, bool reportSuccess)
         ShowMessage(caption, text);
 }
 
-// The folder of the running program, without the trailing backslash.
-void ProgramFolder(char (&folder)[kPathSize])
+// Reads "New QMH Name" from the product's settings key (a text of up to 599
+// characters); false when absent or longer.
+bool ReadNewQmhName(char (&name)[kCommandSize])
 {
-    folder[0] = '\0';
-    GetModuleFileNameA(nullptr, folder, kPathSize);
-    folder[kPathSize - 1] = '\0';
-    if (char* cut = strrchr(folder, '\\'))
-        *cut = '\0';
-}
-
-// Reads "New QMH Name" from the product's settings key into 600 bytes (one
-// more keeps a value stored without its NUL terminated); 0 when absent or
-// larger.
-int ReadNewQmhName(char (&name)[kCommandSize + 1])
-{
-    ZeroMemory(name, sizeof(name));
     RegKey key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
-        return 0;
-    DWORD size = kCommandSize;
-    return RegQueryValueExA(key.Get(), kNewQmhNameValue, nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size) ==
-           ERROR_SUCCESS;
+        return false;
+    return ReadRegistryText(key.Get(), kNewQmhNameValue, name);
 }
 
 // Starts the updated application, with the file it asked for when it left
 // one; a program path or value that does not fit is not started.
 void StartApplication(const char* installDir)
 {
-    char name[kCommandSize + 1];
+    char name[kCommandSize];
     char program[kPathSize];
     char argument[kCommandSize];
     if (!FormatBounded(program, sizeof(program), "%s\\QuillMapper.exe", installDir))
@@ -100,8 +88,9 @@ int Install(SetupContext& setup)
     }
     setup.showExtracting = 1;
     setup.Refresh();
-    const InstallRun run = {setup.window,  setup.installDir, setup.productVersion, setup.serverHost,
-                            setup.noCab,   setup.silent,     setup.quiet,          RefreshProgress};
+    const InstallRun run = {setup.window,         setup.installDir, setup.productVersion.Get(),
+                            setup.serverHost.Get(), setup.noCab,      setup.silent,
+                            setup.quiet,          RefreshProgress};
     const int exitCode = RunInstall(run);
     setup.showExtracting = 0;
     return exitCode;
@@ -123,7 +112,7 @@ int UninstallFirstStage(const SetupContext& setup, Uninstaller& uninstaller)
 int UninstallSecondStage(const SetupContext& setup, Uninstaller& uninstaller, SecondStageHandshake& handshake)
 {
     UninstallRun run;
-    run.installDir = setup.targetFile;
+    run.installDir = setup.targetFile.Get();
     run.secondStage = 1;
     run.silent = setup.silent;
     run.quiet = setup.quiet;
@@ -135,10 +124,13 @@ int UninstallSecondStage(const SetupContext& setup, Uninstaller& uninstaller, Se
 
 int UpdateFirstStage(const SetupContext& setup, Updater& updater)
 {
+    // A folder that cannot be named hands the second stage none, and it then
+    // touches nothing.
     char folder[kPathSize];
     ProgramFolder(folder);
-    return updater.RunUpdate(folder, 0, setup.productVersion, setup.serverHost) ? kExitSuccess
-                                                                                 : NotedFailure(kExitFatal);
+    return updater.RunUpdate(folder, 0, setup.productVersion.Get(), setup.serverHost.Get())
+               ? kExitSuccess
+               : NotedFailure(kExitFatal);
 }
 
 // The clean-up stage, hidden, with this run's switches and log.
@@ -162,8 +154,8 @@ void StartCleanUp(const SetupContext& setup, const char* installDir)
 // that deletes the working folder this stage runs from.
 int UpdateSecondStage(const SetupContext& setup, Updater& updater)
 {
-    const char* installDir = setup.targetFile;
-    const bool updated = updater.RunUpdate(installDir, 1, setup.productVersion, setup.serverHost) != 0;
+    const char* installDir = setup.targetFile.Get();
+    const bool updated = updater.RunUpdate(installDir, 1, setup.productVersion.Get(), setup.serverHost.Get()) != 0;
     if (updated)
         ShowMessage("QuillMapper 3.0 Update", "Update Complete");
     const int exitCode = updated ? NotedFailure(kExitSuccess) : NotedFailure(kExitFatal);
@@ -205,7 +197,8 @@ int HasMmx()
 
 int Run(SetupContext& setup)
 {
-    LogFormat("Setup %s: %s", setup.productVersion ? setup.productVersion : "(no version)", ModeName(setup.mode));
+    LogFormat("Setup %s: %s", setup.productVersion ? setup.productVersion.Get() : "(no version)",
+              ModeName(setup.mode));
     // The uninstall's first stage waits for this one to say, at once, that it
     // started (and holds its boxes until it is done).
     SecondStageHandshake handshake(setup.mode == RunMode::UninstallStage2 ? setup.firstStageId : 0);

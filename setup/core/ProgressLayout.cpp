@@ -1,11 +1,5 @@
 #include "ProgressLayout.h"
 
-WindowRect ProgressWindowRect(int desktopRight, int desktopBottom)
-{
-    return {desktopRight / 2 - kProgressWidth / 2, desktopBottom / 2 - kProgressHeight / 2, kProgressWidth,
-            kProgressHeight};
-}
-
 ProgressText ProgressTextFor(RunMode mode, int showExtracting)
 {
     const unsigned oneLine = kTextSingleLine | kTextCentred;

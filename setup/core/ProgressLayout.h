@@ -1,20 +1,7 @@
-// What the progress window shows and where it stands: plain rules, no drawing.
+// What the progress window shows: plain rules, no drawing. (Where it stands
+// is the status windows' rule of both programs, common/StatusLayout.h.)
 #pragma once
 #include "CommandLine.h"
-
-constexpr int kProgressWidth = 200;
-constexpr int kProgressHeight = 100;
-
-struct WindowRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
-// The window's outer rectangle, centred on a desktop whose rectangle ends at
-// (right, bottom), with halves truncated toward zero.
-WindowRect ProgressWindowRect(int desktopRight, int desktopBottom);
 
 // Layout flags of DrawTextA that the text uses.
 constexpr unsigned kTextSingleLine = 0x20;  // DT_SINGLELINE

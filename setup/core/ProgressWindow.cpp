@@ -3,6 +3,7 @@
 #include "ProgressLayout.h"
 #include "SetupContext.h"
 #include "StatusText.h"
+#include "StatusWindowClass.h"
 
 namespace {
 
@@ -19,26 +20,14 @@ LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LP
 
 void RegisterProgressClass(HINSTANCE instance)
 {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = ProgressWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(kIdIconLarge));
-    windowClass.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(kIdIconSmall));
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = windowClassName;
-    RegisterClassExA(&windowClass);
+    StatusClassOptions options;
+    options.procedure = ProgressWindowProc;
+    RegisterStatusClass(instance, options);
 }
 
 int SetupContext::CreateProgressWindow(HINSTANCE instance)
 {
-    RECT desktop;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    const WindowRect rect = ProgressWindowRect(desktop.right, desktop.bottom);
-    window = CreateWindowExA(0, windowClassName, windowTitle, WS_POPUP | WS_VISIBLE | WS_CAPTION, rect.left,
-                             rect.top, rect.width, rect.height, nullptr, nullptr, instance, nullptr);
+    window = CreateCentredWindow(instance, WS_POPUP | WS_VISIBLE | WS_CAPTION);
     return window ? 1 : 0;
 }
 

@@ -1,14 +1,11 @@
 #include "SetupContext.h"
 
-#include <new>
-
 #include "Bounded.h"
 #include "Handle.h"
-#include "ResourceText.h"
+#include "ProductRegistry.h"
+#include "Registry.h"
 
 SetupContext* currentSetup = nullptr;
-char windowTitle[kStringSize];
-char windowClassName[kStringSize];
 
 namespace {
 
@@ -21,33 +18,20 @@ void DefaultInstallDir(char (&installDir)[kPathSize])
 {
     CopyBounded(installDir, kDefaultInstallDir);
     RegKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, key.Out()) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kCurrentVersionKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return;
-    char programFiles[2048] = {};
-    DWORD size = sizeof(programFiles) - 1;
-    if (RegQueryValueExA(key.Get(), "ProgramFilesDir", nullptr, nullptr, reinterpret_cast<BYTE*>(programFiles),
-                         &size) == ERROR_SUCCESS) {
-        if (!FormatBounded(installDir, sizeof(installDir), "%s\\Corvane\\QuillMapper", programFiles))
-            CopyBounded(installDir, kDefaultInstallDir);
-    }
-}
-
-char* CopyText(const char* text)
-{
-    const int length = lstrlenA(text);
-    char* copy = new (std::nothrow) char[length + 1];
-    if (copy)
-        lstrcpynA(copy, text, length + 1);
-    return copy;
+    char programFiles[2047];
+    if (ReadRegistryText(key.Get(), kProgramFilesDirValue, programFiles) &&
+        !FormatBounded(installDir, sizeof(installDir), "%s\\Corvane\\QuillMapper", programFiles))
+        CopyBounded(installDir, kDefaultInstallDir);
 }
 
 }  // namespace
 
 SetupContext::SetupContext(HINSTANCE instance)
-    : serverHost(nullptr),
-      productVersion(nullptr),
-      targetFile(nullptr),
+    : serverHost(),
+      productVersion(),
+      targetFile(),
       silent(0),
       noCab(0),
       quiet(0),
@@ -62,18 +46,13 @@ SetupContext::SetupContext(HINSTANCE instance)
     DefaultInstallDir(installDir);
 }
 
-SetupContext::~SetupContext()
-{
-    delete[] serverHost;
-    delete[] productVersion;
-    delete[] targetFile;
-}
-
 int SetupContext::LoadResources()
 {
-    if (!LoadResourceText("SERVER", kIdServer, &serverHost))
+    serverHost = LoadResourceText("SERVER", kIdServer);
+    if (!serverHost)
         return 0;
-    if (!LoadResourceText("QM_VERSION", kIdVersion, &productVersion))
+    productVersion = LoadResourceText("QM_VERSION", kIdVersion);
+    if (!productVersion)
         return 0;
     showExtracting = 0;
     return 1;
@@ -95,7 +74,7 @@ int SetupContext::ParseCommandLine(const char* commandLine)
 
 int SetupContext::LoadTitle(char* title)
 {
-    int id = kIdTitleSetup;
+    int id = kIdTitle;
     if (mode == RunMode::Uninstall || mode == RunMode::UninstallStage2)
         id = kIdTitleUninstall;
     else if (mode == RunMode::Update || mode == RunMode::UpdateStage2)

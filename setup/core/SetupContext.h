@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include "CommandLine.h"
+#include "OwnedText.h"
 #include "SetupSizes.h"
 
 class SetupContext {
 public:
     explicit SetupContext(HINSTANCE instance);
-    ~SetupContext();
     SetupContext(const SetupContext&) = delete;
     SetupContext& operator=(const SetupContext&) = delete;
 
@@ -28,9 +28,11 @@ public:
     void Refresh();
     void DestroyProgressWindow();
 
-    char* serverHost;
-    char* productVersion;
-    char* targetFile;
+    // Copies of "SERVER" and "QM_VERSION", and of the "[FN]" value; empty
+    // when missing.
+    OwnedText serverHost;
+    OwnedText productVersion;
+    OwnedText targetFile;
     int silent;
     int noCab;
     // {QUIET}: no box, no window, and the installer lock waited for at most
@@ -51,10 +53,6 @@ public:
 // set by the entry point for the context's life. Only the entry point, the
 // dispatcher and the window code read it: the modes are handed what they need.
 extern SetupContext* currentSetup;
-
-// Title and window class name ("SETUP") of the progress window.
-extern char windowTitle[kStringSize];
-extern char windowClassName[kStringSize];
 
 void RegisterProgressClass(HINSTANCE instance);
 

@@ -2,19 +2,24 @@
 // folder, and the fixed order of a deployment.
 #include <cstring>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "ExitCodes.h"
 #include "Handle.h"
 #include "Log.h"
 #include "ProductInstaller.h"
 #include "Report.h"
+#include "Retry.h"
 #include "RunOutcome.h"
 #include "SetupSizes.h"
+#include "SystemFolder.h"
 #include "SystemLibrary.h"
 
 namespace {
 
 constexpr char kDirectoryError[] = "Directory Creation Error";
+// The design's fixed pause between the copied files and the shortcuts.
+constexpr DWORD kAfterCopyPauseMs = 1000;
 // Files of the package and of an update that share the working folder with
 // the product: never copied, and deleted where an earlier deployment left them.
 constexpr const char* kLeftovers[] = {"Cab.zqm",   "QuillMapper.cab", "QMv30.exe",
@@ -28,12 +33,6 @@ bool IsLeftover(const char* name)
     return false;
 }
 
-// ERROR_ALREADY_EXISTS counts as success after any failing call.
-bool Succeeded(BOOL result)
-{
-    return result || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
 // A deployment step that failed with error: reported, and the run's failure
 // (a full disk, or the deployment's own).
 void ReportDeploymentError(const char* caption, DWORD error)
@@ -45,9 +44,12 @@ void ReportDeploymentError(const char* caption, DWORD error)
 // Creates folder; on a real failure shows the system's text and returns 0.
 int CreateFolderReported(const char* folder)
 {
-    if (Succeeded(CreateDirectoryA(folder, nullptr)))
+    if (CreateDirectoryA(folder, nullptr))
         return 1;
-    ReportDeploymentError(kDirectoryError, GetLastError());
+    const DWORD error = GetLastError();
+    if (CountsAsSuccess(error))
+        return 1;
+    ReportDeploymentError(kDirectoryError, error);
     return 0;
 }
 
@@ -79,23 +81,14 @@ int CreateInstallFolders(const char* installDir)
 }
 
 // Makes sure the platform finds its cabinet library, copying the package's
-// "Cabinet.dll" into the system folder when it does not.
+// "Cabinet.dll" into the system folder, over one that does not load, when it
+// does not.
 int EnsureCabinetLibrary()
 {
     if (Library(LoadSystemLibrary("CABINET")).Valid())
         return 1;
-    char systemFolder[kPathSize];
-    char target[kPathSize];
-    const UINT length = GetSystemDirectoryA(systemFolder, sizeof(systemFolder));
-    bool copied = false;
-    DWORD error = ERROR_FILENAME_EXCED_RANGE;
-    if (length && length < sizeof(systemFolder) &&
-        FormatBounded(target, sizeof(target), "%s\\Cabinet.dll", systemFolder)) {
-        // As for every copy of a deployment, only exactly 1 is success.
-        copied = CopyFileA("Cabinet.dll", target, FALSE) == 1;
-        error = GetLastError();
-    }
-    if (copied || error == ERROR_ALREADY_EXISTS) {
+    const DWORD error = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Replace);
+    if (error == ERROR_SUCCESS) {
         LogText("the cabinet library was copied into the system folder");
         return 1;
     }
@@ -130,14 +123,19 @@ int CopyEntryFile(const char* target, const char* name)
         ReportCopyError(name, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
+    // The design pauses after the last failed attempt too.
+    RetryOptions retry;
+    retry.attempts = kInstallFolderAttempts;
+    retry.pauseAfterLast = true;
     DWORD error = ERROR_SUCCESS;
-    for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+    const bool copied = Retry(retry, [&] {
+        // As for every copy of a deployment, only exactly 1 is success.
         if (CopyFileA(name, targetPath, FALSE) == 1)
-            return 1;
+            return Attempt::Done;
         error = GetLastError();
-        Sleep(kCopyRetryMs);
-    }
-    if (error == ERROR_ALREADY_EXISTS)
+        return Attempt::Again;
+    });
+    if (copied || CountsAsSuccess(error))
         return 1;
     ReportCopyError(name, error);
     return 0;
@@ -173,7 +171,7 @@ int ProductInstaller::Deploy(const char* installDir, const char* productVersion,
     if (!DeployFiles(skipCabinetLibrary, installDir))
         return 0;
     LogText("files copied");
-    Sleep(1000);
+    Sleep(kAfterCopyPauseMs);
     ReportProgress(progress_);
     if (!CreateShortcuts(installDir))
         return 0;

@@ -10,6 +10,7 @@
 #include "ProcessStart.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
+#include "Registry.h"
 #include "Report.h"
 #include "RunOutcome.h"
 #include "SetupSizes.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr char kInstallError[] = "Installation Error";
 constexpr DWORD kAssociationAccess = KEY_READ | KEY_SET_VALUE;
-// Registry texts read for the ".htm" association (one more byte for the NUL).
+// Registry texts read for the ".htm" association (199 characters and the NUL).
 constexpr DWORD kAssociationTextSize = 200;
 
 // What the user is told for each prerequisite result, and the page opened.
@@ -61,16 +62,12 @@ int ReportPrerequisites(const InstallRun& run)
 }
 
 // Reads the default value of an HKCR key into text; false on any failure.
-bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize + 1])
+bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize])
 {
     RegKey key;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, keyName, 0, kAssociationAccess, key.Out()) != ERROR_SUCCESS)
         return false;
-    DWORD type = REG_SZ;
-    DWORD size = kAssociationTextSize;
-    ZeroMemory(text, sizeof(text));
-    return RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) ==
-           ERROR_SUCCESS;
+    return ReadRegistryText(key.Get(), nullptr, text);
 }
 
 }  // namespace
@@ -97,9 +94,9 @@ int OpenUrl(const char* address)
     if (reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address, nullptr, nullptr, SW_SHOW)) > 32)
         return 1;
     // The shell cannot open it: start the program registered for web pages.
-    char progId[kAssociationTextSize + 1];
+    char progId[kAssociationTextSize];
     char keyName[kPathSize];
-    char openCommand[kAssociationTextSize + 1];
+    char openCommand[kAssociationTextSize];
     char commandLine[kBrowserCommandSize];
     if (!ReadClassText(".htm", progId) ||
         !FormatBounded(keyName, sizeof(keyName), "%s\\shell\\open\\command", progId) ||

@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include "DirectXProbe.h"
+#include "Handle.h"
 
 namespace {
 
@@ -15,20 +16,14 @@ const IID kIidWebBrowser = {0xEAB22AC1, 0x30C1, 0x11CF, {0xA7, 0xEB, 0x00, 0x00,
 
 int ProbeBrowser()
 {
-    // Only a successful initialisation is balanced.
-    const bool initialised = SUCCEEDED(CoInitialize(nullptr));
-    IUnknown* browser = nullptr;
-    HRESULT created = CoCreateInstance(kClsidWebBrowserV1, nullptr, CLSCTX_INPROC_SERVER, kIidWebBrowser,
-                                       reinterpret_cast<void**>(&browser));
+    const ComInitialization com;
+    // Released before COM is.
+    ComPtr<IUnknown> browser;
+    HRESULT created =
+        CoCreateInstance(kClsidWebBrowserV1, nullptr, CLSCTX_INPROC_SERVER, kIidWebBrowser, browser.OutVoid());
     if (FAILED(created))
-        created = CoCreateInstance(kClsidWebBrowser, nullptr, CLSCTX_INPROC_SERVER, kIidWebBrowser,
-                                   reinterpret_cast<void**>(&browser));
-    const int present = SUCCEEDED(created) && browser ? 1 : 0;
-    if (browser)
-        browser->Release();
-    if (initialised)
-        CoUninitialize();
-    return present;
+        created = CoCreateInstance(kClsidWebBrowser, nullptr, CLSCTX_INPROC_SERVER, kIidWebBrowser, browser.OutVoid());
+    return SUCCEEDED(created) && browser ? 1 : 0;
 }
 
 PrerequisiteResult CheckPrerequisites()

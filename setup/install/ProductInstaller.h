@@ -5,10 +5,9 @@
 #include "Progress.h"
 
 // Entries of one folder that a deployment copies; later ones are left out.
+// A file in use gets the installation folder's attempts (common/Retry.h),
+// with a pause after each failed one, the last included.
 constexpr int kMaxEntriesPerFolder = 100;
-// Copy attempts per file, and the pause after each failed one.
-constexpr int kCopyAttempts = 50;
-constexpr unsigned kCopyRetryMs = 50;
 
 class ProductInstaller {
 public:

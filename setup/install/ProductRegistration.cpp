@@ -8,6 +8,7 @@
 #include "Log.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
+#include "Registry.h"
 #include "RegistryCalls.h"
 #include "SetupSizes.h"
 
@@ -42,7 +43,7 @@ struct ValueEntry {
     Part data;
 };
 
-enum class Root : unsigned char { Classes, CurrentUser, LocalMachine };
+using Root = RegistryRoot;
 
 struct KeyEntry {
     Root root;
@@ -175,13 +176,6 @@ bool SetValue(HKEY key, const ValueEntry& value, const InstallTexts& texts)
                                   static_cast<DWORD>(lstrlenA(data) + 1)) == ERROR_SUCCESS;
 }
 
-HKEY PredefinedKey(Root root)
-{
-    if (root == Root::Classes)
-        return HKEY_CLASSES_ROOT;
-    return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-}
-
 // Creates the row's key, sets its values in order and closes it. What fails
 // goes to the log.
 bool WriteRow(HKEY root, const KeyEntry& row, const InstallTexts& texts)
@@ -223,7 +217,7 @@ int ProductInstaller::RegisterProduct(const char* installDir, const char* produc
         if (!previous || previous->root != row.root) {
             if (previous && !root.Close())
                 return 0;
-            if (root.Open(PredefinedKey(row.root), nullptr, kAccess) != ERROR_SUCCESS)
+            if (root.Open(RootKey(row.root), nullptr, kAccess) != ERROR_SUCCESS)
                 return 0;
         }
         previous = &row;

@@ -4,6 +4,7 @@
 // (kExitRegistrationFailed) but not the steps after it.
 #include <shlobj.h>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "ExitCodes.h"
 #include "Handle.h"
@@ -83,7 +84,7 @@ void CopyToProgramsMenu(int programsFolder, const char* desktopLink)
         return;
     if (!CreateDirectoryA(vendor, nullptr)) {
         const DWORD error = GetLastError();
-        if (error != ERROR_ALREADY_EXISTS)
+        if (!CountsAsSuccess(error))
             ReportShortcutError(error);
     }
     if (!desktopLink[0] || !ComposeReported(copy, vendor, kLinkName))
@@ -109,8 +110,8 @@ int ProductInstaller::CreateShortcuts(const char* installDir)
     const ShortcutFolders folders = RunShortcutFolders();
     if (folders.desktop != kUserShortcutFolders.desktop)
         LogText("running as LocalSystem: the shortcuts go to the all-users folders");
-    // COM stays initialised for the rest of the run on this thread.
-    CoInitialize(nullptr);
+    // For the shell link object; the link is released before COM is.
+    const ComInitialization com;
     if (targetFits && !SpecialFolderPath(folders.desktop, desktop)) {
         NoteFailure(kExitRegistrationFailed);
         LogText("no desktop shortcut: the shell names no desktop folder");

@@ -3,6 +3,7 @@
 // folder's tree.
 #include <shlobj.h>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "FolderTree.h"
 #include "Handle.h"
@@ -24,7 +25,13 @@ constexpr char kMenuFolder[] = "Corvane";
 // of its parent. The window is repainted after each file.
 FolderTreeOptions InstallFolderDeletion(ProgressCallback progress)
 {
-    return {kUninstallDeleteAttempts, 1, kUninstallRetryPauseMs, kUninstallEntriesPerFolder, true, true, progress};
+    FolderTreeOptions options;
+    options.fileAttempts = kInstallFolderAttempts;
+    options.entriesPerFolder = kUninstallEntriesPerFolder;
+    options.stopAtStuckFolder = true;
+    options.clearReadOnly = true;
+    options.afterFile = progress;
+    return options;
 }
 
 // What became of the shortcut in one folder.
@@ -50,7 +57,7 @@ ShortcutDeletion DeleteShortcutIn(int csidl, const char* subFolder)
                               : FormatBounded(link, sizeof(link), "%s\\%s", folder, kShortcutName);
     if (!composed)
         return {false, ERROR_FILENAME_EXCED_RANGE};
-    if (DeleteFileA(link) || GetLastError() == ERROR_ALREADY_EXISTS) {
+    if (DeleteFileA(link) || CountsAsSuccess(GetLastError())) {
         LogFormat("shortcut deleted: %s", link);
         return {true, ERROR_SUCCESS};
     }
@@ -88,8 +95,9 @@ void RemoveMenuFolder(int csidl)
 
 int Uninstaller::RemoveShortcuts()
 {
-    // COM stays initialised for the rest of the run, as on the install side.
-    CoInitialize(nullptr);
+    // COM for the shell's folders while the shortcuts go, as on the install
+    // side.
+    const ComInitialization com;
     const ShortcutFolders own = RunShortcutFolders();
     const ShortcutFolders other =
         own.desktop == kUserShortcutFolders.desktop ? kAllUsersShortcutFolders : kUserShortcutFolders;

@@ -6,9 +6,13 @@
 
 #include "Bounded.h"
 #include "Handle.h"
+#include "ProductRegistry.h"
+#include "ProgramFolder.h"
 #include "ProtectedFolders.h"
+#include "Registry.h"
 #include "ShellFolders.h"
 #include "UninstallPathRules.h"
+#include "WorkFolderPath.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ constexpr int kShellFolders[] = {
 // folder; the W6432 values name the native Program Files and Common Files.
 // Installation folders inside them are what they are for.
 constexpr const char* kSharedFolderValues[] = {
-    "ProgramFilesDir", "CommonFilesDir", "ProgramW6432Dir", "CommonW6432Dir", "ProgramFilesDir (x86)",
+    kProgramFilesDirValue, "CommonFilesDir", "ProgramW6432Dir", "CommonW6432Dir", "ProgramFilesDir (x86)",
     "CommonFilesDir (x86)",
 };
 
@@ -47,29 +51,17 @@ bool RegistryFolder(const char* key, const char* value, char (&path)[MAX_PATH])
     RegKey opened;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, opened.Out()) != ERROR_SUCCESS)
         return false;
-    char stored[MAX_PATH] = {};
-    DWORD size = sizeof(stored) - 1;
-    if (RegQueryValueExA(opened.Get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size) !=
-            ERROR_SUCCESS ||
-        !stored[0])
+    char stored[MAX_PATH - 1];
+    if (!ReadRegistryText(opened.Get(), value, stored) || !stored[0])
         return false;
     // "ProfilesDirectory" is stored with "%SystemDrive%".
     return Fits(ExpandEnvironmentStringsA(stored, path, MAX_PATH));
 }
 
-bool ProgramFolder(char (&path)[MAX_PATH])
-{
-    if (!Fits(GetModuleFileNameA(nullptr, path, MAX_PATH)))
-        return false;
-    if (char* cut = std::strrchr(path, '\\'))
-        *cut = '\0';
-    return true;
-}
-
 // The folder that holds the user's profile, and so every other profile.
 bool ProfilesFolder(char (&path)[MAX_PATH])
 {
-    if (RegistryFolder("Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList", "ProfilesDirectory", path))
+    if (RegistryFolder(kProfileListKey, kProfilesDirectoryValue, path))
         return true;
     if (!SpecialFolderPath(CSIDL_PROFILE, path))
         return false;
@@ -99,7 +91,7 @@ bool MeetsProtectedFolders(const char* folder, const char* shortFolder)
     if ((Fits(GetWindowsDirectoryA(path, MAX_PATH)) && meets(Reach::WholeTree)) ||
         (Fits(GetSystemDirectoryA(path, MAX_PATH)) && meets(Reach::WholeTree)) ||
         (ProfilesFolder(path) && meets(Reach::WholeTree)) ||
-        (Fits(GetTempPathA(MAX_PATH, path)) && meets(Reach::FolderAndParents)) ||
+        (TemporaryPath(path) == ERROR_SUCCESS && meets(Reach::FolderAndParents)) ||
         (ProgramFolder(path) && meets(Reach::FolderAndParents)))
         return true;
     for (int csidl : kShellFolders) {
@@ -107,7 +99,7 @@ bool MeetsProtectedFolders(const char* folder, const char* shortFolder)
             return true;
     }
     for (const char* value : kSharedFolderValues) {
-        if (RegistryFolder("Software\\Microsoft\\Windows\\CurrentVersion", value, path) &&
+        if (RegistryFolder(kCurrentVersionKey, value, path) &&
             meets(Reach::FolderAndParents))
             return true;
     }

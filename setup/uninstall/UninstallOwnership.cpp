@@ -8,23 +8,21 @@
 #include "CommandQuoting.h"
 #include "Handle.h"
 #include "ProductRegistry.h"
+#include "Registry.h"
 #include "UninstallPathRules.h"
 
 namespace {
 
 constexpr DWORD kTextSize = 600;
 
-// Reads a text value of HKEY_LOCAL_MACHINE key into text, NUL-terminated.
-bool ReadMachineText(const char* key, const char* value, char (&text)[kTextSize + 1])
+// Reads a text value of HKEY_LOCAL_MACHINE key into text; false when it is
+// missing, empty or longer.
+bool ReadMachineText(const char* key, const char* value, char (&text)[kTextSize])
 {
-    ZeroMemory(text, sizeof(text));
     RegKey opened;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, opened.Out()) != ERROR_SUCCESS)
         return false;
-    DWORD size = kTextSize;
-    return RegQueryValueExA(opened.Get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
-               ERROR_SUCCESS &&
-           text[0];
+    return ReadRegistryText(opened.Get(), value, text) && text[0];
 }
 
 // The same file or folder, by name or, since the program's own path may come
@@ -48,7 +46,7 @@ bool UninstallEntryRuns(const char* program, const char* folder)
     if (!FormatBounded(application, sizeof(application), "%s\\QuillMapper.exe", folder) ||
         GetFileAttributesA(application) == INVALID_FILE_ATTRIBUTES)
         return false;
-    char command[kTextSize + 1];
+    char command[kTextSize];
     const char* start = nullptr;
     std::size_t length = 0;
     char entryProgram[MAX_PATH];
@@ -71,7 +69,7 @@ int IsInstalledSetupProgram(const char* program)
     if (!cut)
         return 0;
     *cut = '\0';
-    char basicDir[kTextSize + 1];
+    char basicDir[kTextSize];
     if (ReadMachineText(kGlobalsKey, kBasicDirValue, basicDir))
         return SamePath(folder, basicDir) ? 1 : 0;
     return UninstallEntryRuns(program, folder) ? 1 : 0;

@@ -4,6 +4,7 @@
 // calls go through the registration's registry table.
 #include "Bounded.h"
 #include "ProductRegistry.h"
+#include "Registry.h"
 #include "RegistryCalls.h"
 #include "SetupSizes.h"
 #include "Uninstaller.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
 
-enum class Root : unsigned char { Classes, CurrentUser, LocalMachine };
+using Root = RegistryRoot;
 
 enum class Action : unsigned char {
     DeleteKey,
@@ -52,13 +53,6 @@ constexpr RemovalRow kRows[] = {
     {Root::LocalMachine, kGlobalsKey, Action::DeleteInstallValues},
     {Root::LocalMachine, kUninstallKey, Action::DeleteKey},
 };
-
-HKEY PredefinedKey(Root root)
-{
-    if (root == Root::Classes)
-        return HKEY_CLASSES_ROOT;
-    return root == Root::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-}
 
 // Deletes the values named in the opened key; a key that is gone is skipped.
 void DeleteValues(HKEY root, const char* key, const char* first, const char* second)
@@ -105,7 +99,7 @@ int Uninstaller::RemoveRegistryEntries(const char* installDir)
         // Each root is closed before the next one is opened; rows of a root
         // that does not open are skipped.
         if (!previous || previous->root != row.root) {
-            rootOpen = root.Open(PredefinedKey(row.root), nullptr, kAccess) == ERROR_SUCCESS;
+            rootOpen = root.Open(RootKey(row.root), nullptr, kAccess) == ERROR_SUCCESS;
         }
         previous = &row;
         if (rootOpen)

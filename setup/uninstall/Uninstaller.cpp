@@ -4,32 +4,28 @@
 
 #include <cstring>
 
+#include "AlreadyExists.h"
 #include "Bounded.h"
 #include "ExitCodes.h"
 #include "Handle.h"
 #include "Log.h"
 #include "ProcessStart.h"
 #include "ProductRegistry.h"
+#include "Registry.h"
 #include "Report.h"
 #include "SetupSizes.h"
+#include "SystemFolder.h"
 #include "UninstallFolders.h"
 #include "UninstallHandshake.h"
 #include "UninstallOwnership.h"
 #include "UninstallPathRules.h"
+#include "WorkFolderPath.h"
 
 namespace {
 
 constexpr char kTempError[] = "Uninstall Error  1";
 constexpr char kCopyError[] = "Uninstall Error 2";
 constexpr REGSAM kAccess = KEY_READ | KEY_WRITE;
-
-// A program of the system folder, so that one of the same name in this
-// program's folder (the temporary folder) is never started instead.
-bool SystemProgram(const char* name, char (&path)[kPathSize])
-{
-    const UINT length = GetSystemDirectoryA(path, kPathSize);
-    return length > 0 && length < kPathSize && FormatBounded(path + length, kPathSize - length, "\\%s", name);
-}
 
 bool RunningProgram(char (&program)[kPathSize])
 {
@@ -44,10 +40,9 @@ bool RunningProgram(char (&program)[kPathSize])
 // ERROR_FILE_NOT_FOUND, which only ends the stage.
 bool TemporaryFolder(char (&temp)[kPathSize])
 {
-    const DWORD length = GetTempPathA(kPathSize, temp);
-    if (length > 0 && length < kPathSize)
+    const DWORD error = TemporaryPath(temp);
+    if (error == ERROR_SUCCESS)
         return true;
-    const DWORD error = length ? ERROR_FILENAME_EXCED_RANGE : GetLastError();
     if (error != ERROR_FILE_NOT_FOUND)
         ShowSystemError(kTempError, error);
     return false;
@@ -61,7 +56,7 @@ DWORD CopyProgram(const char* program, const char* copy)
     if (CopyFileA(program, copy, FALSE))
         return ERROR_SUCCESS;
     const DWORD error = GetLastError();
-    if (error == ERROR_ALREADY_EXISTS)
+    if (CountsAsSuccess(error))
         return ERROR_SUCCESS;
     if (error != ERROR_FILE_NOT_FOUND)
         ShowSystemError(kCopyError, error);
@@ -218,17 +213,16 @@ int Uninstaller::UnregisterComServer()
     RegKey key;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kComServerKey, 0, KEY_READ, key.Out()) != ERROR_SUCCESS)
         return 1;
-    // One byte more keeps a value stored without its NUL terminated.
-    char server[kPathSize + 1] = {};
-    DWORD size = kPathSize;
-    if (RegQueryValueExA(key.Get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(server), &size) !=
-        ERROR_SUCCESS)
+    char server[kPathSize];
+    if (!ReadRegistryText(key.Get(), nullptr, server))
         return 1;
     // A quotation mark in the path would end the quoted argument early and
     // hand regsvr32 the rest as options.
     char regsvr32[kPathSize];
     char arguments[kCommandSize];
-    if (!server[0] || std::strchr(server, '"') || !SystemProgram("regsvr32.exe", regsvr32) ||
+    // The system folder's: one of that name in this program's folder (the
+    // temporary folder) is never started instead.
+    if (!server[0] || std::strchr(server, '"') || SystemFilePath("regsvr32.exe", regsvr32) != ERROR_SUCCESS ||
         !FormatBounded(arguments, sizeof(arguments), " /u /s \"%s\"", server))
         return 1;
     StartProgram(regsvr32, arguments);

@@ -16,10 +16,9 @@ struct UninstallRun {
     SecondStageHandshake* handshake = nullptr;
 };
 
-// The installation folder's deletion: attempts per file and the pause after
-// each failed one; entries of one folder taken on (later ones stay).
-constexpr int kUninstallDeleteAttempts = 50;
-constexpr unsigned kUninstallRetryPauseMs = 50;
+// The installation folder's deletion: entries of one folder taken on (later
+// ones stay). A file in use gets the installation folder's attempts
+// (common/Retry.h).
 constexpr int kUninstallEntriesPerFolder = 100;
 
 class Uninstaller {

@@ -1,16 +1,19 @@
 // The update's download layer: binding the HTTP client, the working folder,
 // and one HTTP GET of a URL into a file.
-#include "Bounded.h"
+#include <new>
+
 #include "ExitCodes.h"
 #include "FreshFolder.h"
 #include "Handle.h"
 #include "Log.h"
+#include "OwnedText.h"
 #include "Report.h"
 #include "RunOutcome.h"
 #include "SetupSizes.h"
 #include "SystemLibrary.h"
 #include "UpdateList.h"
 #include "Updater.h"
+#include "WorkFolderPath.h"
 
 DownloadFileCalls downloadFileCalls = {WriteFile};
 
@@ -157,25 +160,13 @@ int Updater::PrepareDownload()
             return 0;
         }
     }
-    char temp[kPathSize];
-    const DWORD length = GetTempPathA(kPathSize, temp);
-    if (length == 0) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND) {
-            NoteFailure(kExitFatal);
-            ShowSystemError("Download Error", error);
-            return 0;
-        }
-        temp[0] = '\0';
-    } else if (length >= static_cast<DWORD>(kPathSize)) {
-        NoteFailure(kExitFatal);
-        ShowSystemError("Download Error", ERROR_FILENAME_EXCED_RANGE);
-        return 0;
-    }
+    // Without the temporary folder there is no working folder: never one
+    // relative to whatever folder is current.
     char folder[kPathSize];
-    if (!FormatBounded(folder, sizeof(folder), "%sQMInst", temp)) {
+    const DWORD pathError = WorkFolderPath(folder);
+    if (pathError != ERROR_SUCCESS) {
         NoteFailure(kExitFatal);
-        ShowSystemError("Extraction Error", ERROR_FILENAME_EXCED_RANGE);
+        ShowSystemError("Download Error", pathError);
         return 0;
     }
     // Only a folder this run made itself: the update's setup program is
@@ -208,14 +199,12 @@ int Updater::SplitUrl(const char* url)
         return 0;
     // One more byte in case the size reported leaves out the NUL.
     const DWORD needed = size + 1;
-    char* larger = new char[needed];
+    const OwnedText larger(new (std::nothrow) char[needed]);
     if (!larger)
         return 0;
     size = needed;
-    const int split =
-        winInet.internetCanonicalizeUrl(url, larger, &size, ICU_BROWSER_MODE) ? CrackHttpUrl(larger) : 0;
-    delete[] larger;
-    return split;
+    return winInet.internetCanonicalizeUrl(url, larger.Get(), &size, ICU_BROWSER_MODE) ? CrackHttpUrl(larger.Get())
+                                                                                        : 0;
 }
 
 // Host and path (with the query) into their buffers; a part that does not

@@ -15,13 +15,14 @@
 #include "ProcessStart.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
+#include "OwnedText.h"
 #include "Report.h"
-#include "ResourceText.h"
 #include "RunOutcome.h"
 #include "SetupSizes.h"
 #include "StageHandOver.h"
 #include "UpdateList.h"
 #include "Updater.h"
+#include "WorkFolderPath.h"
 
 namespace {
 
@@ -31,10 +32,17 @@ const char kCabinetFile[] = "basic.cab";
 // The first stage's pause between unpacking and starting the new setup
 // program.
 constexpr DWORD kHandOverMs = 5000;
-// The clean-up removes the whole working folder: 100 attempts 50 ms apart for
-// every file and folder wait out the second stage, which runs from there and
-// is ending as the clean-up starts.
-constexpr FolderTreeOptions kWorkFolderDeletion = {100, 100, 50, 0, false, true, nullptr};
+// The clean-up removes the whole working folder, read-only files included:
+// 100 attempts 50 ms apart for every file and folder wait out the second
+// stage, which runs from there and is ending as the clean-up starts.
+FolderTreeOptions WorkFolderDeletion()
+{
+    FolderTreeOptions options;
+    options.fileAttempts = kUpdateCleanUpAttempts;
+    options.folderAttempts = kUpdateCleanUpAttempts;
+    options.clearReadOnly = true;
+    return options;
+}
 
 int RefuseLongPath()
 {
@@ -215,16 +223,14 @@ void Updater::ReadUpdateList()
     ZeroMemory(dx5Url, sizeof(dx5Url));
     // A program without the resource (a test that runs the update in its own
     // process) reads the list for no particular language.
-    char* language = nullptr;
-    LoadResourceText("LANGUAGE", kIdLanguage, &language);
-    std::FILE* list = std::fopen(kListFile, "r");
-    const UpdateKeys keys = ChooseUpdateKeys(language);
-    delete[] language;
-    // A list that cannot be opened counts as an empty one; it is deleted all
-    // the same, as no later step reads it.
-    if (list) {
-        ReadUpdateRecords(list, keys, dx3Url, dx5Url);
-        std::fclose(list);
+    const OwnedText language = LoadResourceText("LANGUAGE", kIdLanguage);
+    const UpdateKeys keys = ChooseUpdateKeys(language.Get());
+    {
+        // A list that cannot be opened counts as an empty one; it is deleted
+        // all the same, once closed, as no later step reads it.
+        const FileStream list(std::fopen(kListFile, "r"));
+        if (list)
+            ReadUpdateRecords(list.Get(), keys, dx3Url, dx5Url);
     }
     DeleteFileA(kListFile);
 }
@@ -237,13 +243,12 @@ int Updater::FetchCabinet()
 
 void Updater::CleanUpWorkFolder()
 {
+    // Without the temporary folder there is no working folder to name, and
+    // nothing is deleted.
     char temp[kPathSize];
     char folder[kPathSize];
-    const DWORD length = GetTempPathA(kPathSize, temp);
-    // Without the temporary folder there is no working folder to name.
-    if (length == 0 || length >= static_cast<DWORD>(kPathSize) ||
-        !FormatBounded(folder, sizeof(folder), "%sQMInst", temp))
+    if (TemporaryPath(temp) != ERROR_SUCCESS || WorkFolderPath(folder) != ERROR_SUCCESS)
         return;
     SetCurrentDirectoryA(temp);
-    LogText(DeleteFolderTree(folder, kWorkFolderDeletion) ? "working folder deleted" : "working folder stays");
+    LogText(DeleteFolderTree(folder, WorkFolderDeletion()) ? "working folder deleted" : "working folder stays");
 }

@@ -4,8 +4,9 @@
 #include "Bounded.h"
 #include "Handle.h"
 #include "ProductRegistry.h"
+#include "OwnedText.h"
+#include "Registry.h"
 #include "Report.h"
-#include "ResourceText.h"
 #include "SetupSizes.h"
 #include "UpdateAcceptance.h"
 #include "UpdateSignature.h"
@@ -21,30 +22,13 @@ const char kNoProvider[] =
     "The update could not be verified: this system has no cryptographic provider for RSA signatures with "
     "SHA-256 (Windows XP Service Pack 3 or later). Nothing was installed.";
 
-// A resource text copied out of a program, released with its holder.
-struct ResourceText {
-    ResourceText() = default;
-    ResourceText(const ResourceText&) = delete;
-    ResourceText& operator=(const ResourceText&) = delete;
-    ~ResourceText() { delete[] text; }
-    char* text = nullptr;
-};
-
 // The installation's "BasicVer" into version; false when there is none.
 bool ReadInstalledVersion(char (&version)[kStringSize])
 {
     RegKey globals;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return false;
-    DWORD type = 0;
-    // One byte is kept for the NUL that a stored value may lack.
-    DWORD size = sizeof(version) - 1;
-    if (RegQueryValueExA(globals.Get(), kBasicVerValue, nullptr, &type, reinterpret_cast<BYTE*>(version), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ)
-        return false;
-    version[size] = '\0';
-    return true;
+    return ReadRegistryText(globals.Get(), kBasicVerValue, version, RegistryType::String);
 }
 
 }  // namespace
@@ -92,21 +76,21 @@ int Updater::AcceptUnpackedUpdate(const char* setupProgram)
     // which reports it.
     if (!update && GetLastError() == ERROR_FILE_NOT_FOUND)
         return 1;
-    ResourceText runningVersion;
-    ResourceText runningLanguage;
-    ResourceText updateVersion;
-    ResourceText updateLanguage;
-    LoadResourceText("QM_VERSION", kIdVersion, &runningVersion.text);
-    LoadResourceText("LANGUAGE", kIdLanguage, &runningLanguage.text);
+    // Copies, so that the update's texts outlive its module.
+    const OwnedText runningVersion = LoadResourceText("QM_VERSION", kIdVersion);
+    const OwnedText runningLanguage = LoadResourceText("LANGUAGE", kIdLanguage);
+    OwnedText updateVersion;
+    OwnedText updateLanguage;
     if (update) {
-        LoadResourceText("QM_VERSION", kIdVersion, &updateVersion.text, update.Get());
-        LoadResourceText("LANGUAGE", kIdLanguage, &updateLanguage.text, update.Get());
+        updateVersion = LoadResourceText("QM_VERSION", kIdVersion, update.Get());
+        updateLanguage = LoadResourceText("LANGUAGE", kIdLanguage, update.Get());
     }
-    const SetupIdentity running = {runningVersion.text, runningLanguage.text, FindUpdateKey(nullptr).blob != nullptr};
-    const SetupIdentity candidate = {updateVersion.text, updateLanguage.text,
+    const SetupIdentity running = {runningVersion.Get(), runningLanguage.Get(),
+                                   FindUpdateKey(nullptr).blob != nullptr};
+    const SetupIdentity candidate = {updateVersion.Get(), updateLanguage.Get(),
                                      update && FindUpdateKey(update.Get()).blob != nullptr};
     char installed[kStringSize];
-    const char* installedVersion = ReadInstalledVersion(installed) ? installed : runningVersion.text;
+    const char* installedVersion = ReadInstalledVersion(installed) ? installed : runningVersion.Get();
     const UpdateRefusal refusal = JudgeUpdate(running, installedVersion, candidate);
     if (refusal == UpdateRefusal::None)
         return 1;

@@ -248,15 +248,19 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
     const auto before = bench::ListFolder(startFolder);
     // A 255-character temporary folder leaves no room for "\QMInst"; one of
     // 252 characters gives a 259-character working folder that cannot become
-    // the current folder. Either way nothing may be unpacked elsewhere.
-    for (const size_t length : {size_t{255}, size_t{252}}) {
+    // the current folder; one of 300 is no temporary path at all (the
+    // platform's GetTempPathA fails). Nothing may be unpacked elsewhere, and
+    // never into a relative "QMInst" in the current folder.
+    for (const size_t length : {size_t{255}, size_t{252}, size_t{300}}) {
         SCOPED_TRACE(length);
         std::string temp = "C:\\t";
         while (temp.size() + 51 <= length)
             temp += "\\" + std::string(50, 'x');
         temp += "\\" + std::string(length - temp.size() - 1, 'y');
         ASSERT_EQ(length, temp.size());
-        ASSERT_TRUE(bench::MakeFolders(temp));
+        if (length < MAX_PATH) {
+            ASSERT_TRUE(bench::MakeFolders(temp));
+        }
         SetEnvironmentVariableA("TMP", temp.c_str());
         SetEnvironmentVariableA("TEMP", temp.c_str());
 
@@ -269,7 +273,7 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
         const auto seen = boxes.Boxes();
         ASSERT_EQ(1u, seen.size());
         EXPECT_EQ("Extraction Error", seen[0].caption);
-        if (length == 255) {
+        if (length != 252) {
             EXPECT_EQ(launcher::SystemText(ERROR_FILENAME_EXCED_RANGE), seen[0].text);
         }
         EXPECT_TRUE(RecordedRuns().empty());

@@ -31,11 +31,7 @@ BOOL WINAPI NoAssignment(HANDLE, HANDLE)
 
 // The context of a package of the installed version.
 struct PackageContext : LauncherContext {
-    PackageContext()
-    {
-        productVersion = new char[sizeof("3.00.005.02")];
-        lstrcpyA(productVersion, "3.00.005.02");
-    }
+    PackageContext() { productVersion = CopyText("3.00.005.02"); }
 };
 
 // Restores the job calls whatever the test does.

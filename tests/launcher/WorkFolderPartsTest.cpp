@@ -76,16 +76,14 @@ TEST(WorkFolderCreation, FreshFolderIsMadeWithAnAdministratorsOnlyDescriptor)
     EXPECT_EQ(stale, current);
     EXPECT_EQ(std::vector<std::string>{}, bench::ListFolder(stale)) << "a fresh folder";
 
-    PSECURITY_DESCRIPTOR descriptor = AdminOnlyFolderDescriptor();
-    ASSERT_NE(nullptr, descriptor);
+    const LocalMemory descriptor = AdminOnlyFolderDescriptor();
+    ASSERT_TRUE(descriptor);
     char* text = nullptr;
-    ASSERT_TRUE(
-        ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
-                                                             &text, nullptr));
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorA(descriptor.Get(), SDDL_REVISION_1,
+                                                                     DACL_SECURITY_INFORMATION, &text, nullptr));
     // 0x1200a9: read, read attributes and permissions, list, traverse.
     EXPECT_STREQ("D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;OW)", text);
     LocalFree(text);
-    LocalFree(descriptor);
     SetCurrentDirectoryA("C:\\");
 }
 

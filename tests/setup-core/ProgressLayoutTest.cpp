@@ -1,9 +1,11 @@
-// What the progress window shows per run mode, and where it stands.
+// What the progress window shows per run mode, and where it (like the
+// package's status window) stands.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ProgressLayout.h"
+#include "StatusLayout.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ TEST(ProgressLayout, CentredByIntegerHalves)
     } cases[] = {{1024, 768, 412, 334}, {800, 600, 300, 250}, {1025, 769, 412, 334}, {100, 50, -50, -25}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.right) + "x" + std::to_string(c.bottom));
-        const WindowRect rect = ProgressWindowRect(c.right, c.bottom);
+        const WindowRect rect = StatusWindowRect(c.right, c.bottom);
         EXPECT_EQ(c.left, rect.left);
         EXPECT_EQ(c.top, rect.top);
         EXPECT_EQ(200, rect.width);

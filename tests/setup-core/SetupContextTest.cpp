@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Bench.h"
-#include "ResourceText.h"
+#include "OwnedText.h"
 #include "SetupContext.h"
 
 namespace {
@@ -16,18 +16,21 @@ TEST(SetupContext, LoadsServerAndVersionResources)
     SetupContext setup(GetModuleHandleA(nullptr));
     setup.showExtracting = 1;
     ASSERT_EQ(1, setup.LoadResources());
-    EXPECT_STREQ(QM_SERVER_HOST, setup.serverHost);
-    EXPECT_STREQ("3.00.005.02", setup.productVersion);
+    EXPECT_STREQ(QM_SERVER_HOST, setup.serverHost.Get());
+    EXPECT_STREQ("3.00.005.02", setup.productVersion.Get());
     EXPECT_EQ(0, setup.showExtracting);
 
-    char* language = nullptr;
-    ASSERT_EQ(1, LoadResourceText("LANGUAGE", kIdLanguage, &language));
-    EXPECT_STREQ("English", language);
-    delete[] language;
+    DWORD length = 0;
+    const OwnedText language = LoadResourceText("LANGUAGE", kIdLanguage, nullptr, &length);
+    ASSERT_TRUE(language);
+    EXPECT_STREQ("English", language.Get());
+    EXPECT_EQ(7u, length);
 
-    char* missing = reinterpret_cast<char*>(1);
-    EXPECT_EQ(0, LoadResourceText("SERVER", 999, &missing));
-    EXPECT_EQ(reinterpret_cast<char*>(1), missing) << "untouched when the resource is missing";
+    length = 99;
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(LoadResourceText("SERVER", 999, nullptr, &length));
+    EXPECT_EQ(0u, length);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), GetLastError()) << "the last error says why";
 }
 
 TEST(SetupContext, TitlePerMode)
