@@ -15,13 +15,13 @@ bool TokenUserIsLocalSystem()
     DWORD size = 0;
     if (!GetTokenInformation(token.Get(), TokenUser, buffer, sizeof(buffer), &size))
         return false;
+    // S-1-5-18, built in place: one sub-authority, nothing to free.
+    DWORD localSystem[4];
     SID_IDENTIFIER_AUTHORITY ntAuthority = {SECURITY_NT_AUTHORITY};
-    PSID localSystem = nullptr;
-    if (!AllocateAndInitializeSid(&ntAuthority, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0, &localSystem))
+    if (!InitializeSid(localSystem, &ntAuthority, 1))
         return false;
-    const bool same = EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, localSystem) != FALSE;
-    FreeSid(localSystem);
-    return same;
+    *GetSidSubAuthority(localSystem, 0) = SECURITY_LOCAL_SYSTEM_RID;
+    return EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, localSystem) != FALSE;
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize])
 
 int RunInstall(const InstallRun& run)
 {
-    InvalidateRect(run.window, nullptr, FALSE);
+    // Without a window (under {QUIET}) there is nothing to repaint: a null
+    // window would stand for every window.
+    if (run.window)
+        InvalidateRect(run.window, nullptr, FALSE);
     ProductInstaller installer(run.progress);
     int exitCode = kExitSuccess;
     if (!installer.Deploy(run.installDir, run.productVersion, run.noCab)) {

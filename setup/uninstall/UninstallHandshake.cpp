@@ -39,6 +39,31 @@ HANDLE OpenPart(unsigned long id, Part part)
     return OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
 }
 
+// WaitForMultipleObjects (any one) that dispatches this thread's window
+// messages meanwhile, so that the progress window stays responsive while a
+// stage waits for the other.
+DWORD WaitDispatching(const HANDLE* handles, DWORD count, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        DWORD remaining = INFINITE;
+        if (timeoutMs != INFINITE) {
+            const DWORD elapsed = GetTickCount() - start;
+            if (elapsed >= timeoutMs)
+                return WAIT_TIMEOUT;
+            remaining = timeoutMs - elapsed;
+        }
+        const DWORD waited = MsgWaitForMultipleObjects(count, handles, FALSE, remaining, QS_ALLINPUT);
+        if (waited != WAIT_OBJECT_0 + count)
+            return waited;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 LONG ReadResult(HANDLE mapping)
 {
     MappedView view(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(LONG)));
@@ -62,14 +87,14 @@ FirstStageHandshake::FirstStageHandshake()
 int FirstStageHandshake::WaitForSecondStage(HANDLE secondStage)
 {
     const HANDLE startedOrEnded[] = {started_.Get(), secondStage};
-    if (WaitForMultipleObjects(2, startedOrEnded, FALSE, kSecondStageStartMs) != WAIT_OBJECT_0) {
+    if (WaitDispatching(startedOrEnded, 2, kSecondStageStartMs) != WAIT_OBJECT_0) {
         LogText("the second uninstall stage did not start");
         return kExitFatal;
     }
     LogText("the second uninstall stage started; waiting until it is done");
     // "done" first: a second stage that signalled and ended counts as done.
     const HANDLE doneOrEnded[] = {done_.Get(), secondStage};
-    if (WaitForMultipleObjects(2, doneOrEnded, FALSE, INFINITE) != WAIT_OBJECT_0) {
+    if (WaitDispatching(doneOrEnded, 2, INFINITE) != WAIT_OBJECT_0) {
         LogText("the second uninstall stage ended without a result");
         return kExitFatal;
     }
@@ -125,7 +150,8 @@ bool SecondStageHandshake::WaitForFirstStageEnd()
 {
     if (!firstStage_)
         return true;
-    const bool ended = WaitForSingleObject(firstStage_.Get(), kFirstStageEndMs) == WAIT_OBJECT_0;
+    const HANDLE firstStage = firstStage_.Get();
+    const bool ended = WaitDispatching(&firstStage, 1, kFirstStageEndMs) == WAIT_OBJECT_0;
     LogText(ended ? "the first uninstall stage has ended" : "the first uninstall stage has not ended");
     return ended;
 }
