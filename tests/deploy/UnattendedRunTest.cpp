@@ -1,8 +1,8 @@
 // Unattended runs of the real programs: each documented exit code given its
 // cause, every run with {QUIET} and a log, showing no box and no window and
-// leaving what its boxes would have said in the log (a row for each Part
-// that shows boxes); and the installer lock, on which only a quiet run gives
-// up.
+// leaving what its boxes would have said in the log (a row for every step of
+// the programs that shows boxes); and the installer lock, on which only a
+// quiet run gives up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
