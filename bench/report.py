@@ -189,6 +189,28 @@ def download_rows(rows):
     return lines
 
 
+def size_row(rows, size, measure, peer, label, size_label):
+    ours = pick(rows, "system", size, measure)["0"]
+    theirs = pick(rows, peer, size, measure)["0"]
+    return (f"| {label} | {size_label} | {int(ours['bytes']):,} B | {int(theirs['bytes']):,} B | "
+            f"{int(ours['bytes']) / int(theirs['bytes']):.2f} × | |")
+
+
+def compression_rows(rows, sizes):
+    """The writer's LZX:21 compression speed against xz's on the same files."""
+    lines = []
+    rate = lambda r: int(r["bytes"]) / r["seconds"] / 1e6
+    for size in sizes:
+        ours, xz = pick(rows, "makecab", size, "compress"), pick(rows, "xz", size, "compress")
+        if ours and xz:
+            ratios = paired(xz, ours)  # throughput of the writer / xz's
+            lines.append(f"| qm-makecab LZX:21 compression speed, one core, vs xz (target ≥ 4 MB/s) | {size} MB | "
+                         f"{statistics.median(rate(r) for r in ours.values()):.1f} MB/s | "
+                         f"{statistics.median(rate(r) for r in xz.values()):.1f} MB/s | "
+                         f"{statistics.median(ratios):.2f} × | {spread(ratios)} |")
+    return lines
+
+
 PHASES = (
     ("launcher_start", "the launcher's start: Wine's process start, its window"),
     ("before_cabinet", "the launcher's steps before the cabinet is written (working folder, packed library)"),
@@ -228,16 +250,19 @@ def report(path, work, pause, readme):
     # "shipped": the payload as built, sizes only; it sorts first.
     sizes = sorted({r["size_mb"] for r in rows if r["measure"] == "package_size"},
                    key=lambda s: -1.0 if s == "shipped" else float(s))
-    lines = ["| | size | this system | peer (NSIS zlib unless named) | ratio (median of pairs) | spread |",
+    lines = ["| | size | this system | peer (the one the row names, else NSIS zlib) | ratio (median of pairs) "
+             "| spread |",
              "|---|---|---|---|---|---|"]
     for size in sizes:
-        ours = next(r for r in rows if r["side"] == "system" and r["size_mb"] == size and r["measure"] == "package_size")
-        peer = next(r for r in rows if r["side"] == "nsis" and r["size_mb"] == size and r["measure"] == "package_size")
-        lzma = next(r for r in rows if r["side"] == "nsis-lzma" and r["size_mb"] == size
-                    and r["measure"] == "package_size")
         label = "as built" if size == "shipped" else f"{size} MB"
-        lines.append(f"| package size (NSIS LZMA {int(lzma['bytes']):,} B) | {label} | {int(ours['bytes']):,} B | "
-                     f"{int(peer['bytes']):,} B | {int(ours['bytes']) / int(peer['bytes']):.2f} × | |")
+        for peer, name in (("nsis", "NSIS zlib"), ("nsis-lzma", "NSIS LZMA")):
+            lines.append(size_row(rows, size, "package_size", peer, f"package size vs {name}", label))
+    for size in sizes:
+        for peer, name in (("gcab-mszip", "gcab's MSZIP cabinet (target ≤ 0.75 × at 100 MB)"),
+                           ("xz", "`xz --lzma2=preset=6,dict=2MiB` of the same files (target ≤ 1.20 × at 100 MB)")):
+            if pick(rows, peer, size, "cabinet_size"):
+                lines.append(size_row(rows, size, "cabinet_size", peer, f"LZX:21 cabinet vs {name}", f"{size} MB"))
+    lines += compression_rows(rows, sizes)
     points = {"this system (pause taken out)": {}, "NSIS zlib": {}}
     for size in sizes:
         ours, peer = pick(rows, "system", size, "install"), pick(rows, "nsis", size, "install")
@@ -255,6 +280,14 @@ def report(path, work, pause, readme):
         points["this system (pause taken out)"][size] = net
         points["NSIS zlib"][size] = theirs
     for size in sizes:
+        ours, mszip = pick(rows, "system", size, "install"), pick(rows, "system-mszip", size, "install")
+        if ours and mszip:
+            ratios = paired(ours, mszip)
+            median = lambda side: statistics.median(r["seconds"] for r in side.values())
+            lines.append(f"| silent install, LZX package vs the same package with gcab's MSZIP cabinet "
+                         f"(target ≤ 1.05 ×) | {size} MB | {median(ours):.2f} s | {median(mszip):.2f} s | "
+                         f"{statistics.median(ratios):.2f} × | {spread(ratios)} |")
+    for size in sizes:
         ours, peer = pick(rows, "system", size, "uninstall"), pick(rows, "nsis", size, "uninstall")
         if ours and peer:
             ratios = paired(ours, peer)
@@ -268,7 +301,8 @@ def report(path, work, pause, readme):
             rate = lambda r: int(r["bytes"]) / r["seconds"] / 1e6
             ratios = paired(peer, ours)  # time ratio inverted: throughput of ours / extrac32
             starts = pick(rows, "system", size, "launcher_start")
-            lines.append(f"| MSZIP cabinet, package run vs `extrac32` (launcher start before it "
+            lines.append(f"| LZX:21 cabinet, package run vs `extrac32` on it, throughput (target ≥ 0.95 ×; "
+                         f"launcher start before it "
                          f"{statistics.median(r['seconds'] for r in starts.values()):.2f} s) | {size} MB | "
                          f"{statistics.median(rate(r) for r in ours.values()):.1f} MB/s | "
                          f"{statistics.median(rate(r) for r in peer.values()):.1f} MB/s | "

@@ -1,8 +1,8 @@
-// Drives the platform's cabinet library through its FDI interface. The
-// library is loaded and bound for every extraction and released when its
-// context is destroyed; the file callbacks pass straight through to the C
-// runtime, and the notifications find the destination folder in the copy's
-// user value.
+// Drives the platform's cabinet library (or one the caller names by its path)
+// through its FDI interface. The library is loaded and bound for every
+// extraction and released when its context is destroyed; the file callbacks
+// pass straight through to the C runtime, and the notifications find the
+// destination folder in the copy's user value.
 #include "CabinetExtractor.h"
 
 #include <windows.h>
@@ -55,11 +55,11 @@ struct FdiLibrary {
     FdiDestroyEntry destroy = nullptr;
 };
 
-// Loads the library from the system folder and binds it; false when it does
-// not load or lacks an entry point.
-bool BindFdi(FdiLibrary& fdi)
+// Loads the library (from the system folder, or the one at libraryPath) and
+// binds it; false when it does not load or lacks an entry point.
+bool BindFdi(FdiLibrary& fdi, const char* libraryPath)
 {
-    fdi.module.Reset(LoadSystemLibrary("CABINET"));
+    fdi.module.Reset(libraryPath ? LoadLibraryA(libraryPath) : LoadSystemLibrary("CABINET"));
     return fdi.module && BindEntry(fdi.module.Get(), "FDICreate", &fdi.create) &&
            BindEntry(fdi.module.Get(), "FDICopy", &fdi.copy) &&
            BindEntry(fdi.module.Get(), "FDIIsCabinet", &fdi.isCabinet) &&
@@ -178,7 +178,14 @@ FNFDINOTIFY(FdiNotify)
     }
 }
 
-void ReportCopyFailure(int code)
+// What a library reports when it cannot read the cabinet's format at all.
+bool IsUnreadable(int code)
+{
+    return code == FDIERROR_CORRUPT_CABINET || code == FDIERROR_BAD_COMPR_TYPE;
+}
+
+// The line goes out in every case, the box only when no retry follows.
+void ReportCopyFailure(int code, bool showBox)
 {
     // Formatted by the bounded helper and written unformatted, so that the
     // program carries no printf of its own (see common/Bounded.cpp).
@@ -187,7 +194,8 @@ void ReportCopyFailure(int code)
         std::fputs(line, stdout);
     // The program may end without the runtime's exit flush.
     std::fflush(stdout);
-    ShowMessage("ERROR FDI", "ERROR");
+    if (showBox)
+        ShowMessage("ERROR FDI", "ERROR");
 }
 
 // The folder must end with a backslash, so that every composed path lies
@@ -202,28 +210,36 @@ bool SetDestinationFolder(char (&destination)[kCabinetTextSize], const char* fol
 
 }  // namespace
 
-int ExtractCabinet(const char* cabinetPath, const char* destinationFolder)
+Extraction ExtractCabinetWith(const char* cabinetPath, const char* destinationFolder,
+                              const ExtractionOptions& options)
 {
     char destination[kCabinetTextSize];
     if (!SetDestinationFolder(destination, destinationFolder))
-        return 0;
+        return Extraction::Failed;
     FdiLibrary fdi;
     ERF error = {};
-    if (!BindFdi(fdi)) {
+    if (!BindFdi(fdi, options.libraryPath)) {
         ShowMessage("ERROR", "ERROR NOT CAB");
-        return 0;
+        return Extraction::Failed;
     }
     FdiContext context(fdi, &error);
     if (!context) {
         ShowMessage("ERROR", "ERROR NOT CAB");
-        return 0;
+        return Extraction::Failed;
     }
     char name[kCabinetTextSize];
     char folder[kCabinetTextSize];
     if (!IsCabinetFile(fdi, context.Get(), cabinetPath) || !SplitCabinetPath(cabinetPath, name, folder))
-        return 0;
+        return Extraction::Failed;
     if (fdi.copy(context.Get(), name, folder, 0, FdiNotify, nullptr, destination) == 1)
-        return context.Destroy() ? 1 : 0;
-    ReportCopyFailure(error.erfOper);
-    return 0;
+        return context.Destroy() ? Extraction::Done : Extraction::Failed;
+    const bool retry = options.retryUnreadable && IsUnreadable(error.erfOper);
+    ReportCopyFailure(error.erfOper, !retry);
+    return retry ? Extraction::Unreadable : Extraction::Failed;
+}
+
+int ExtractCabinet(const char* cabinetPath, const char* destinationFolder)
+{
+    const ExtractionOptions platformLibrary = {nullptr, false};
+    return ExtractCabinetWith(cabinetPath, destinationFolder, platformLibrary) == Extraction::Done ? 1 : 0;
 }

@@ -4,25 +4,13 @@
 
 namespace {
 
-using FinalPathFunction = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-using SetInformationFunction = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-// Both exist from Vista on: bound by name so that older systems still start.
-struct HandleCalls {
-    FinalPathFunction finalPath;
-    SetInformationFunction setInformation;
-};
-
-const HandleCalls& Calls()
+TreeHandleCalls KernelHandleCalls()
 {
-    static HandleCalls calls = [] {
-        HandleCalls bound = {};
-        if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
-            bound.finalPath = LibraryEntry<FinalPathFunction>(kernel, "GetFinalPathNameByHandleA");
-            bound.setInformation = LibraryEntry<SetInformationFunction>(kernel, "SetFileInformationByHandle");
-        }
-        return bound;
-    }();
+    TreeHandleCalls calls = {};
+    if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
+        BindEntry(kernel, "GetFinalPathNameByHandleA", &calls.finalPath);
+        BindEntry(kernel, "SetFileInformationByHandle", &calls.setInformation);
+    }
     return calls;
 }
 
@@ -33,9 +21,11 @@ bool IsGoneError(DWORD error)
 
 }  // namespace
 
+TreeHandleCalls treeHandleCalls = KernelHandleCalls();
+
 bool CanCheckFinalPaths()
 {
-    return Calls().finalPath && Calls().setInformation;
+    return treeHandleCalls.finalPath && treeHandleCalls.setInformation;
 }
 
 EntryState OpenOwnEntry(const char* path, const char* expectedFinal, FileHandle* handle,
@@ -46,7 +36,7 @@ EntryState OpenOwnEntry(const char* path, const char* expectedFinal, FileHandle*
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!*handle)
         return IsGoneError(GetLastError()) ? EntryState::Gone : EntryState::Busy;
-    const DWORD length = Calls().finalPath(handle->Get(), finalPath, kFinalPathSize, FILE_NAME_NORMALIZED);
+    const DWORD length = treeHandleCalls.finalPath(handle->Get(), finalPath, kFinalPathSize, FILE_NAME_NORMALIZED);
     if (length == 0 || length >= static_cast<DWORD>(kFinalPathSize)) {
         handle->Reset();
         return EntryState::Foreign;
@@ -68,12 +58,12 @@ void ClearReadOnlyThrough(HANDLE handle)
     basic.FileAttributes = info.dwFileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
     if (basic.FileAttributes == 0)
         basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    Calls().setInformation(handle, FileBasicInfo, &basic, sizeof(basic));
+    treeHandleCalls.setInformation(handle, FileBasicInfo, &basic, sizeof(basic));
 }
 
 bool MarkForDeletion(HANDLE handle)
 {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = TRUE;
-    return Calls().setInformation(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
+    return treeHandleCalls.setInformation(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != 0;
 }

@@ -19,6 +19,16 @@ enum class EntryState {
     Foreign,  // the handle leads elsewhere: a link the platform followed
 };
 
+// The two handle calls, bound from kernel32 at run time, since they exist
+// from Vista on: an entry is null where the platform lacks it. A test may
+// point an entry at null to take the older systems' way, and must restore it.
+struct TreeHandleCalls {
+    DWORD(WINAPI* finalPath)(HANDLE, LPSTR, DWORD, DWORD);
+    BOOL(WINAPI* setInformation)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+};
+
+extern TreeHandleCalls treeHandleCalls;
+
 // Whether this platform can check an open handle's final path.
 bool CanCheckFinalPaths();
 

@@ -25,7 +25,7 @@ int RunSteps(LauncherContext& context)
     WriteResourceFile(context, "ZQMFILE", kIdPackedLibrary, "Cab.zqm");
     InstallCabinetLibrary(context, "Cab.zqm");
     WriteResourceFile(context, "CABFILE", kIdCabinet, "QuillMapper.cab");
-    ExtractPackage(context, "QuillMapper.cab");
+    ExtractPackage(context, "QuillMapper.cab", "Cab.zqm");
     return RunSetup(context);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "Bounded.h"
 #include "ExitCodes.h"
 #include "Handle.h"
 #include "LauncherContext.h"
@@ -17,6 +18,10 @@
 #include "SystemLibrary.h"
 
 namespace {
+
+// The copy that replaces a platform library which cannot read the cabinet:
+// another name, so that it never stands for the loaded platform library.
+const char kRetryLibraryFileName[] = "QMCab.dll";
 
 using Bytes = std::unique_ptr<unsigned char[]>;
 
@@ -68,9 +73,9 @@ Bytes UnpackLibrary(const char* packedFileName, uLongf* length)
 }
 
 // Writes the working-folder copy; a copy that already exists is left as is.
-void WriteWorkingCopy(const unsigned char* library, DWORD length)
+void WriteWorkingCopy(const char* fileName, const unsigned char* library, DWORD length)
 {
-    FileHandle copy(OpenForReadWrite(kCabinetLibraryFile, CREATE_NEW));
+    FileHandle copy(OpenForReadWrite(fileName, CREATE_NEW));
     if (!copy) {
         StopUnlessAlreadyExists();
         return;
@@ -109,7 +114,7 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
     }
     uLongf length = 0;
     Bytes library = UnpackLibrary(packedFileName, &length);
-    WriteWorkingCopy(library.get(), length);
+    WriteWorkingCopy(kCabinetLibraryFile, library.get(), length);
     library.reset();
     // A library of that name already there is never replaced.
     const DWORD copyError = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Keep);
@@ -118,4 +123,24 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
     LogText("the packed cabinet library is in the system folder");
     if (!DeleteFileA(kCabinetLibraryFile))
         ShowSystemError("Clean Up Error", GetLastError());
+}
+
+Extraction ExtractWithPackedLibrary(LauncherContext& context, const char* packedFileName, const char* cabinetName,
+                                    const char* destination)
+{
+    char libraryPath[kPathSize];
+    // By its full path: the library search no longer looks in this folder.
+    if (!FormatBounded(libraryPath, sizeof(libraryPath), "%s\\%s", context.workFolder, kRetryLibraryFileName))
+        StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
+    {
+        uLongf length = 0;
+        Bytes library = UnpackLibrary(packedFileName, &length);
+        WriteWorkingCopy(libraryPath, library.get(), length);
+    }
+    const ExtractionOptions packedLibrary = {libraryPath, false};
+    const Extraction result = ExtractCabinetWith(cabinetName, destination, packedLibrary);
+    // The setup program copies the whole working folder into the product's.
+    if (!DeleteFileA(libraryPath))
+        ShowSystemError("Clean Up Error", GetLastError());
+    return result;
 }

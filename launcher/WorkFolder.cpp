@@ -9,6 +9,7 @@
 #include "FreshFolder.h"
 #include "LauncherContext.h"
 #include "Log.h"
+#include "Payload.h"
 #include "Processes.h"
 #include "StageHandOver.h"
 #include "StopRun.h"
@@ -51,13 +52,17 @@ void CreateWorkFolder(LauncherContext& context)
     LogFormat("working folder %s made", context.workFolder);
 }
 
-void ExtractPackage(LauncherContext& context, const char* cabinetName)
+void ExtractPackage(LauncherContext& context, const char* cabinetName, const char* packedLibraryName)
 {
     SetCurrentDirectoryA(context.workFolder);
     char destination[kFolderTextSize];
     if (!FormatBounded(destination, sizeof(destination), "%s\\", context.workFolder))
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (!ExtractCabinet(cabinetName, destination))
+    const ExtractionOptions platformLibrary = {nullptr, true};
+    Extraction result = ExtractCabinetWith(cabinetName, destination, platformLibrary);
+    if (result == Extraction::Unreadable)
+        result = ExtractWithPackedLibrary(context, packedLibraryName, cabinetName, destination);
+    if (result != Extraction::Done)
         StopWithMessage(kExitPayloadFailed, "Extraction Error", "Corrupted Cabinet");
     LogFormat("extracted %s", cabinetName);
 }

@@ -13,8 +13,10 @@ class LauncherContext;
 void CreateWorkFolder(LauncherContext& context);
 
 // Extracts cabinetName (a bare name in the working folder) into the working
-// folder; stops the run with "Corrupted Cabinet" on failure.
-void ExtractPackage(LauncherContext& context, const char* cabinetName);
+// folder; when the platform's cabinet library cannot read it, tries once more
+// with the library packed in packedLibraryName. Stops the run with
+// "Corrupted Cabinet" on failure.
+void ExtractPackage(LauncherContext& context, const char* cabinetName, const char* packedLibraryName);
 
 // Runs the working folder's "Setup.exe", handing it the launcher's {SILENT},
 // {QUIET} and log, waits for it, then deletes the working folder

@@ -15,7 +15,7 @@
 #include <set>
 #include <string>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ bool SaveWindowPicture(HWND window, const char* path)
 // photographs the progress window.
 void Snap(const char* path)
 {
-    bench::WaitUntil([] { return FindWindowA("#32770", nullptr) != nullptr; }, 30000);
+    harness::WaitUntil([] { return FindWindowA("#32770", nullptr) != nullptr; }, 30000);
     HWND box = FindWindowA("#32770", nullptr);
     if (box)
         SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -106,20 +106,20 @@ int main(int argc, char** argv)
     }
 
     // Snapping first, before any box is pressed away.
-    bench::BoxRecorder* boxes = nullptr;
-    HANDLE process = bench::StartProcess(command);
+    harness::BoxRecorder* boxes = nullptr;
+    HANDLE process = harness::StartProcess(command);
     if (!process) {
         std::printf("could not start: %s (error %lu)\n", command.c_str(), GetLastError());
         return 2;
     }
     if (snap)
         Snap(snap);
-    boxes = new bench::BoxRecorder;
+    boxes = new harness::BoxRecorder;
     const bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
     DWORD exitCode = 255;
     GetExitCodeProcess(process, &exitCode);
     CloseHandle(process);
-    const bool boxSeen = !untilBox || bench::WaitUntil(
+    const bool boxSeen = !untilBox || harness::WaitUntil(
                                           [&] {
                                               for (const auto& box : boxes->Boxes())
                                                   if (box.caption == untilBox)

@@ -1,13 +1,20 @@
-# How a package is made: the product cabinet (gcab, fixed time stamps so that
-# it is byte-identical from build to build), the packed copy of the cabinet
+# How a package is made: the product cabinet (qm-makecab, LZX with a 2 MB
+# window unless QM_CABINET_COMPRESSION says otherwise, a fixed time stamp so
+# that it is byte-identical from build to build), the packed copy of the cabinet
 # library (Wine's own cabinet.dll, stripped, zlib level 9), and the launcher
 # program that carries both in its resources. Tests make variants of the
 # package with the same functions.
 
 set(QM_WINE_CABINET_DLL /usr/lib/i386-linux-gnu/wine/i386-windows/cabinet.dll
     CACHE FILEPATH "Wine's i386 cabinet.dll (package wine32, LGPL 2.1+), packed into the package")
-find_program(QM_GCAB gcab REQUIRED)
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# The compression of the product cabinet: lzx (a 2^21-byte window), lzx:N for
+# a window of 2^N bytes (15 to 21), mszip or none.
+set(QM_CABINET_COMPRESSION "lzx:21" CACHE STRING "Compression of the product cabinet: lzx[:15..21], mszip or none")
+if(NOT QM_CABINET_COMPRESSION MATCHES "^(lzx(:(1[5-9]|2[01]))?|mszip|none)$")
+  message(FATAL_ERROR "QM_CABINET_COMPRESSION \"${QM_CABINET_COMPRESSION}\" is not lzx, lzx:15 to lzx:21, "
+                      "mszip or none")
+endif()
 
 # The functions below are also called from the tests' folders: what they
 # need lives in the cache.
@@ -16,10 +23,11 @@ set(QM_LAUNCHER_DIR ${launcher_dir} CACHE INTERNAL "")
 set(QM_PACKAGE_DIR ${CMAKE_CURRENT_BINARY_DIR}/package CACHE INTERNAL "")
 file(MAKE_DIRECTORY ${QM_PACKAGE_DIR})
 # The one time stamp of the package's inputs, 2004-06-01 12:00:00 UTC: every
-# file in a cabinet carries it (gcab runs in UTC, so the stored local time does
-# not depend on the machine's time zone), and strip writes it into the PE
-# header of Cabinet.dll instead of the current time.
+# file in a cabinet carries it (as the stored local time, whatever the
+# machine's time zone), and strip writes it into the PE header of Cabinet.dll
+# instead of the current time.
 set(QM_PACKAGE_EPOCH 1086091200 CACHE INTERNAL "")
+set(QM_PACKAGE_TIME 2004-06-01T12:00:00 CACHE INTERNAL "")
 
 file(WRITE ${QM_PACKAGE_DIR}/version.txt "${QM_PRODUCT_VERSION}")
 file(WRITE ${QM_PACKAGE_DIR}/nt.txt "No")
@@ -37,24 +45,17 @@ add_custom_target(qm_packed_library DEPENDS ${QM_PACKED_LIBRARY})
 
 # qm_package_cabinet(OUTPUT cab SETUP file APPLICATION file PAGE file
 #                    DEPENDS targets...): a cabinet with the three files at top
-# level as "qmap_default.htm", "QuillMapper.exe" and "Setup.exe".
+# level as "qmap_default.htm", "QuillMapper.exe" and "Setup.exe", in that
+# order, each with attribute 0x20 and the package's time stamp, compressed as
+# QM_CABINET_COMPRESSION says.
 function(qm_package_cabinet)
   cmake_parse_arguments(ARG "" "OUTPUT;SETUP;APPLICATION;PAGE" "DEPENDS" ${ARGN})
-  set(stage ${ARG_OUTPUT}.files)
-  set(files qmap_default.htm QuillMapper.exe Setup.exe)
   add_custom_command(
     OUTPUT ${ARG_OUTPUT}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
-    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_PAGE} ${stage}/qmap_default.htm
-    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_APPLICATION} ${stage}/QuillMapper.exe
-    COMMAND ${CMAKE_COMMAND} -E copy ${ARG_SETUP} ${stage}/Setup.exe
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} touch -d @${QM_PACKAGE_EPOCH} ${files}
-    COMMAND ${CMAKE_COMMAND} -E rm -f ${ARG_OUTPUT}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${CMAKE_COMMAND} -E env TZ=UTC ${QM_GCAB} --create --nopath --zip
-            ${ARG_OUTPUT} ${files}
-    DEPENDS ${ARG_PAGE} ${ARG_DEPENDS}
-    COMMENT "Making the cabinet ${ARG_OUTPUT}")
+    COMMAND ${QM_MAKECAB} --compression ${QM_CABINET_COMPRESSION} --time ${QM_PACKAGE_TIME} ${ARG_OUTPUT}
+            ${ARG_PAGE}=qmap_default.htm ${ARG_APPLICATION}=QuillMapper.exe ${ARG_SETUP}=Setup.exe
+    DEPENDS ${ARG_PAGE} ${ARG_DEPENDS} ${QM_MAKECAB} qm_makecab
+    COMMENT "Making the cabinet ${ARG_OUTPUT} (${QM_CABINET_COMPRESSION})")
 endfunction()
 
 # qm_launcher_package(NAME target CABINET cab [FIXTURE [ALLOCATOR source]]):

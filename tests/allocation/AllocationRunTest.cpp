@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "InstallBench.h"
 #include "ProductRegistry.h"
 
@@ -24,8 +24,8 @@ void ForgetInstallation()
 {
     // Without the version entry the package installs afresh instead of first
     // running the installed program's uninstall.
-    bench::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobalsKey);
-    bench::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
+    harness::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobalsKey);
+    harness::RegDeleteTree(HKEY_LOCAL_MACHINE, kUninstallKey);
 }
 
 class AllocationRun : public ::testing::TestWithParam<const char*> {
@@ -34,22 +34,22 @@ protected:
 
     std::string Variable() const { return std::string("QM_FAIL_ALLOCATION_") + GetParam(); }
 
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 TEST_P(AllocationRun, EveryFailedAllocationOfAnInstallationEndsWithoutCrash)
 {
     const std::string program = GetParam();
-    const std::string package = "\"" + bench::FixturePath("QMv30FailingNew.exe") + "\" [SW]{SILENT}";
+    const std::string package = "\"" + harness::FixturePath("QMv30FailingNew.exe") + "\" [SW]{SILENT}";
     int n = 1;
     for (; n <= kMostAllocations; ++n) {
         SCOPED_TRACE(program + " allocation " + std::to_string(n));
         ForgetInstallation();
         DeleteFileA(kLog);
         ASSERT_TRUE(SetEnvironmentVariableA(Variable().c_str(), std::to_string(n).c_str()));
-        const bench::ProcessResult run = bench::RunProcess(package, "", 90000);
+        const harness::ProcessResult run = harness::RunProcess(package, "", 90000);
         ASSERT_TRUE(run.finished);
-        const std::string log = bench::ReadFileBytes(kLog);
+        const std::string log = harness::ReadFileBytes(kLog);
         EXPECT_EQ(std::string::npos, log.find("crash")) << log;
         // A documented code (payload, deployment, fatal), never a crash's.
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 20 || run.exitCode == 21 || run.exitCode == 22 ||
@@ -58,8 +58,8 @@ TEST_P(AllocationRun, EveryFailedAllocationOfAnInstallationEndsWithoutCrash)
         if (log.find(program + " " + std::to_string(n) + " failed") == std::string::npos) {
             // n lies past the last allocation: an ordinary, complete run.
             EXPECT_EQ(0u, run.exitCode);
-            EXPECT_TRUE(bench::FileExists(install_bench::InstallFolder() + "\\QuillMapper.exe"));
-            EXPECT_FALSE(bench::FolderExists(bench::TempFolder() + "\\QMInst"));
+            EXPECT_TRUE(harness::FileExists(install_bench::InstallFolder() + "\\QuillMapper.exe"));
+            EXPECT_FALSE(harness::FolderExists(harness::TempFolder() + "\\QMInst"));
             break;
         }
     }

@@ -2,18 +2,30 @@
 // next to it (its own path + ".loaded"), so a test sees whether it was run.
 // Its FDI writes one file, "fake.txt", whatever the cabinet holds; the
 // environment variable QM_FAKE_FDI set to "create-fails" or "destroy-fails"
-// makes FDICreate or FDIDestroy fail.
+// makes FDICreate or FDIDestroy fail. QM_FAKE_FDI_COPY_ERROR set to a cabinet
+// error code makes FDICopy fail with it before writing anything, as an older
+// platform's library that cannot read the cabinet does.
 #include <windows.h>
 #include <fdi.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 struct Context {
     PFNWRITE write;
+    PERF error;
 };
 Context context;
+
+// The error code FDICopy is to fail with, 0 for none.
+int RequestedCopyError()
+{
+    char value[16] = "";
+    GetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", value, sizeof(value));
+    return std::atoi(value);
+}
 
 bool FailureRequested(const char* which)
 {
@@ -44,11 +56,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID)
 }
 
 extern "C" __declspec(dllexport) HFDI DIAMONDAPI FDICreate(PFNALLOC, PFNFREE, PFNOPEN, PFNREAD, PFNWRITE write,
-                                                          PFNCLOSE, PFNSEEK, int, PERF)
+                                                          PFNCLOSE, PFNSEEK, int, PERF error)
 {
     if (FailureRequested("create-fails"))
         return nullptr;
     context.write = write;
+    context.error = error;
     return &context;
 }
 
@@ -62,6 +75,11 @@ extern "C" __declspec(dllexport) BOOL DIAMONDAPI FDICopy(HFDI, char*, char*, int
 {
     static char name[] = "fake.txt";
     static char data[] = "fake data";
+    if (const int code = RequestedCopyError()) {
+        context.error->erfOper = code;
+        context.error->fError = TRUE;
+        return FALSE;
+    }
     FDINOTIFICATION record = {};
     record.psz1 = name;
     record.pv = user;

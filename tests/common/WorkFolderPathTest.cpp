@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "WorkFolderPath.h"
 
 namespace {
@@ -42,8 +42,8 @@ TEST(WorkFolderPath, TemporaryPathFollowedByQMInst)
     char folder[MAX_PATH];
     ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), TemporaryPath(temp));
     ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), WorkFolderPath(folder));
-    EXPECT_EQ(bench::TempFolder() + "\\", temp);
-    EXPECT_EQ(bench::TempFolder() + "\\QMInst", folder);
+    EXPECT_EQ(harness::TempFolder() + "\\", temp);
+    EXPECT_EQ(harness::TempFolder() + "\\QMInst", folder);
 }
 
 // Every way the platform fails to name the temporary folder gives an error

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(HERE))
 TOOL = os.path.join(TOP, "tools", "publish-winget")
 sys.path.insert(0, os.path.join(TOP, "tools"))
-import peresources  # noqa: E402  (an independent reader of the package's resources)
+import program_resources  # noqa: E402  (a reader of the package's resources besides the tool's own)
 
 DIST = None  # set from the command line
 URL = "https://downloads.example.com/quillmapper/QMv30.exe"
@@ -193,7 +193,7 @@ class Manifest(PublishWingetTest):
         result = self.publish("--installer-url", URL)
         self.assertEqual(0, result.returncode, result.stderr)
         texts = self.manifests()
-        version = peresources.find(self.package, "QM_VERSION", 136)[0].decode("ascii")
+        version = program_resources.find(self.package, "QM_VERSION", 136)[0].decode("ascii")
         parsed = {kind: yaml.safe_load(body) for kind, body in texts.items()}
         for kind, manifest in parsed.items():
             with self.subTest(kind):
@@ -230,7 +230,7 @@ class Manifest(PublishWingetTest):
     def test_every_version_is_written_in_quotes(self):
         # An unquoted 3.10 would reach winget as the number 3.1, and a version
         # such as 3.00.005.02 is left unquoted by a YAML writer unless asked.
-        built = peresources.find(self.package, "QM_VERSION", 136)[0].decode("ascii")
+        built = program_resources.find(self.package, "QM_VERSION", 136)[0].decode("ascii")
         for package, version in ((self.package, built), (self.package_variant("QMv30-3.10.exe", b"3.10"), "3.10")):
             shutil.rmtree(self.out, ignore_errors=True)
             self.assertEqual(0, self.publish("--installer-url", URL, package=package).returncode)

@@ -3,31 +3,31 @@
 #include <regex>
 #include <sstream>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace deploy {
 
 std::string Package()
 {
-    return "\"" + bench::DistPath("QMv30.exe") + "\"";
+    return "\"" + harness::DistPath("QMv30.exe") + "\"";
 }
 
 DWORD InstallQuietly(const std::string& log)
 {
-    const auto run = bench::RunProcess(Package() + " [SW]{QUIET}" + (log.empty() ? "" : "[LOG]" + log), "C:\\",
+    const auto run = harness::RunProcess(Package() + " [SW]{QUIET}" + (log.empty() ? "" : "[LOG]" + log), "C:\\",
                                        120000);
     return run.finished ? run.exitCode : 0xFFFFFFFF;
 }
 
 bool SetupProcessesEnded()
 {
-    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 60000);
+    return harness::WaitUntil([] { return !harness::ProcessRunning("Setup.exe"); }, 60000);
 }
 
 std::string LogFolder()
 {
     const std::string folder = "C:\\qm logs";
-    bench::MakeFolders(folder);
+    harness::MakeFolders(folder);
     return folder;
 }
 
@@ -36,7 +36,7 @@ std::vector<LogEntry> ReadLog(const std::string& path)
     static const std::regex kLine(
         "(\\d{4})-(\\d\\d)-(\\d\\d)T(\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d{3})[+-](\\d\\d):(\\d\\d) (\\S+) (\\d+) (.*)\r");
     std::vector<LogEntry> entries;
-    std::istringstream text(bench::ReadFileBytes(path));
+    std::istringstream text(harness::ReadFileBytes(path));
     std::string line;
     while (std::getline(text, line)) {
         std::smatch match;

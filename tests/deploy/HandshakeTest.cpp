@@ -4,13 +4,13 @@
 // stage that ends without a result fails the first.
 #include <gtest/gtest.h>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace {
 
 HANDLE StartFirstStage(const std::string& result, DWORD delayMs)
 {
-    return bench::StartProcess("\"" + bench::FixturePath("HandshakeStage.exe") + "\" first " + result + " " +
+    return harness::StartProcess("\"" + harness::FixturePath("HandshakeStage.exe") + "\" first " + result + " " +
                                std::to_string(delayMs));
 }
 
@@ -43,7 +43,7 @@ TEST(UninstallHandshake, TwoUninstallsAtOnceEachEndWithTheirOwnResult)
         TerminateProcess(process, 1);
         CloseHandle(process);
     }
-    EXPECT_TRUE(bench::WaitUntil([] { return !bench::ProcessRunning("HandshakeStage.exe"); }, 30000))
+    EXPECT_TRUE(harness::WaitUntil([] { return !harness::ProcessRunning("HandshakeStage.exe"); }, 30000))
         << "each second stage saw its first stage end";
 }
 

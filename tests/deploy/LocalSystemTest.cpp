@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "InstallBench.h"
 #include "LocalSystem.h"
 #include "ProductInstaller.h"
@@ -28,18 +28,18 @@ private:
 
 std::string AllUsersDesktopLink()
 {
-    return bench::SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\QuillMapper.LNK";
+    return harness::SpecialFolder(CSIDL_COMMON_DESKTOPDIRECTORY) + "\\QuillMapper.LNK";
 }
 
 std::string AllUsersMenuLink()
 {
-    return bench::SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\Corvane\\QuillMapper.LNK";
+    return harness::SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\Corvane\\QuillMapper.LNK";
 }
 
 bool HasValue(HKEY root, const std::string& key, const std::string& value)
 {
     std::string data;
-    return bench::RegReadString(root, key, value, &data);
+    return harness::RegReadString(root, key, value, &data);
 }
 
 }  // namespace
@@ -52,8 +52,8 @@ TEST(LocalSystem, TheRealCheckSeesAnOrdinaryAccountHere)
 TEST(LocalSystem, ShortcutsGoToAllUsersAndNothingUnderTheCurrentUser)
 {
     const std::string dir = "C:\\Program Files\\Corvane\\QuillMapper";
-    ASSERT_TRUE(bench::MakeFolders(dir));
-    bench::BoxRecorder boxes(true);
+    ASSERT_TRUE(harness::MakeFolders(dir));
+    harness::BoxRecorder boxes(true);
     {
         AsLocalSystem system;
         ProductInstaller installer;
@@ -67,8 +67,8 @@ TEST(LocalSystem, ShortcutsGoToAllUsersAndNothingUnderTheCurrentUser)
         EXPECT_TRUE(shortcut.loaded);
         EXPECT_STRCASEEQ((dir + "\\QuillMapper.exe").c_str(), shortcut.target.c_str());
     }
-    EXPECT_FALSE(bench::FileExists(install_bench::DesktopLink()));
-    EXPECT_FALSE(bench::FileExists(install_bench::ProgramsMenuLink()));
+    EXPECT_FALSE(harness::FileExists(install_bench::DesktopLink()));
+    EXPECT_FALSE(harness::FileExists(install_bench::ProgramsMenuLink()));
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
     EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals", "BasicDir"));
 }
@@ -82,10 +82,10 @@ TEST(LocalSystem, AnUninstallRemovesTheShortcutsOfBothFolders)
         const std::vector<std::string> links = {AllUsersDesktopLink(), AllUsersMenuLink(), install_bench::DesktopLink(),
                                                 install_bench::ProgramsMenuLink()};
         for (const std::string& link : links) {
-            ASSERT_TRUE(bench::MakeFolders(link.substr(0, link.rfind('\\'))));
-            ASSERT_TRUE(bench::WriteFileBytes(link, "shortcut"));
+            ASSERT_TRUE(harness::MakeFolders(link.substr(0, link.rfind('\\'))));
+            ASSERT_TRUE(harness::WriteFileBytes(link, "shortcut"));
         }
-        bench::BoxRecorder boxes(true);
+        harness::BoxRecorder boxes(true);
         {
             AsLocalSystem system;
             if (!localSystem)
@@ -95,8 +95,8 @@ TEST(LocalSystem, AnUninstallRemovesTheShortcutsOfBothFolders)
         }
         EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
         for (const std::string& link : links)
-            EXPECT_FALSE(bench::FileExists(link)) << link;
-        EXPECT_FALSE(bench::FolderExists(bench::SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\Corvane"));
-        EXPECT_FALSE(bench::FolderExists(bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane"));
+            EXPECT_FALSE(harness::FileExists(link)) << link;
+        EXPECT_FALSE(harness::FolderExists(harness::SpecialFolder(CSIDL_COMMON_PROGRAMS) + "\\Corvane"));
+        EXPECT_FALSE(harness::FolderExists(harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane"));
     }
 }

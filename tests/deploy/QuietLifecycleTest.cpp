@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "DeployBench.h"
 #include "InstallBench.h"
 
@@ -20,11 +20,11 @@ void ServeUpdate(const std::string& dir)
 {
     const char* www = std::getenv("QM_BENCH_WWW");
     ASSERT_NE(nullptr, www) << "needs the bench's web server";
-    const std::string published = bench::FixturePath("updates\\unsigned-newer");
-    ASSERT_TRUE(bench::MakeFolders(std::string(www) + "\\unsigned-newer"));
-    ASSERT_TRUE(bench::CopyFileTo(published + "\\Updates.txt", std::string(www) + "\\Updates.txt"));
-    ASSERT_TRUE(bench::CopyFileTo(published + "\\basic.cab", std::string(www) + "\\unsigned-newer\\basic.cab"));
-    ASSERT_TRUE(bench::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+    const std::string published = harness::FixturePath("updates\\unsigned-newer");
+    ASSERT_TRUE(harness::MakeFolders(std::string(www) + "\\unsigned-newer"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\Updates.txt", std::string(www) + "\\Updates.txt"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\basic.cab", std::string(www) + "\\unsigned-newer\\basic.cab"));
+    ASSERT_TRUE(harness::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
 }
 
 }  // namespace
@@ -33,31 +33,31 @@ TEST(QuietLifecycle, InstallUpdateAndUninstallLogEachStageInOrder)
 {
     install_bench::CaptureBrowser();
     const std::string log = deploy::LogFolder() + "\\lifecycle.log";
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 
     ASSERT_EQ(0u, deploy::InstallQuietly(log));
     const std::string dir = install_bench::InstallFolder();
     install_bench::ExpectRegistryTable(dir, install_bench::kVersion);
 
     ASSERT_NO_FATAL_FAILURE(ServeUpdate(dir));
-    const auto update = bench::RunProcess("\"" + dir + "\\Setup.exe\" [OP]/P[SW]{QUIET}[LOG]" + log, dir, 120000);
+    const auto update = harness::RunProcess("\"" + dir + "\\Setup.exe\" [OP]/P[SW]{QUIET}[LOG]" + log, dir, 120000);
     ASSERT_TRUE(update.finished);
     EXPECT_EQ(0u, update.exitCode) << "downloaded, verified and handed over";
     // The later stages' results go to the log.
-    const std::string work = bench::TempFolder() + "\\QMInst";
-    ASSERT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(work); }, 60000));
+    const std::string work = harness::TempFolder() + "\\QMInst";
+    ASSERT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(work); }, 60000));
     ASSERT_TRUE(deploy::SetupProcessesEnded());
     install_bench::ExpectRegistryTable(dir, "3.00.006.00");
 
     std::string quietUninstall;
-    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &quietUninstall));
-    const auto uninstall = bench::RunProcess(quietUninstall + "[LOG]" + log, "C:\\", 120000);
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &quietUninstall));
+    const auto uninstall = harness::RunProcess(quietUninstall + "[LOG]" + log, "C:\\", 120000);
     ASSERT_TRUE(uninstall.finished);
     EXPECT_EQ(0u, uninstall.exitCode);
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kEntry)) << "gone when the command returns";
-    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(dir); }, 30000));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kEntry)) << "gone when the command returns";
+    EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(dir); }, 30000));
     ASSERT_TRUE(deploy::SetupProcessesEnded());
-    bench::KillProcesses("QuillMapper.exe");
+    harness::KillProcesses("QuillMapper.exe");
 
     EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
     const auto entries = deploy::ReadLog(log);

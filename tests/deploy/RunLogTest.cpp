@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "DeployBench.h"
 #include "LauncherBench.h"
 
@@ -69,7 +69,7 @@ TEST(RunLog, ALogThatCannotGoAlongOrBeWrittenNeverStopsTheRun)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileA(kRunLog);
-        bench::BoxRecorder boxes;
+        harness::BoxRecorder boxes;
         const auto run = launcher::RunPackage(Package(), "[SW]{SILENT}[LOG]" + c.log);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(0u, run.exitCode);
@@ -77,7 +77,7 @@ TEST(RunLog, ALogThatCannotGoAlongOrBeWrittenNeverStopsTheRun)
         const auto runs = launcher::RecordedRuns();
         ASSERT_EQ(1u, runs.size());
         EXPECT_EQ(c.handedOn, runs[0].command.find("[LOG]") != std::string::npos) << runs[0].command;
-        EXPECT_EQ(c.written, bench::FileExists(c.log));
+        EXPECT_EQ(c.written, harness::FileExists(c.log));
         if (c.written) {
             const auto entries = deploy::ReadLog(c.log);
             EXPECT_TRUE(deploy::LogHolds(entries, "the log is not handed on"));
@@ -98,13 +98,13 @@ TEST(RunLog, WritersShareTheFileLineByLine)
     constexpr int kLines = 150;
     std::vector<HANDLE> writers;
     for (int i = 0; i < kWriters; ++i) {
-        writers.push_back(bench::StartProcess("\"" + bench::FixturePath("LogWriter.exe") + "\" " +
+        writers.push_back(harness::StartProcess("\"" + harness::FixturePath("LogWriter.exe") + "\" " +
                                               std::to_string(kLines) + " " + log));
         ASSERT_NE(nullptr, writers.back());
     }
-    const bool complete = bench::WaitUntil(
+    const bool complete = harness::WaitUntil(
         [&] {
-            const std::string text = bench::ReadFileBytes(log);
+            const std::string text = harness::ReadFileBytes(log);
             return static_cast<int>(std::count(text.begin(), text.end(), '\n')) >= kWriters * kLines;
         },
         60000);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "CabinetWriter.h"
 #include "DeployBench.h"
 #include "InstallBench.h"
@@ -49,13 +49,13 @@ Arranged Quiet(const std::string& program, const std::string& arguments = "")
 
 std::string PackageWith(const char* type, WORD id, const std::string& bytes)
 {
-    return launcher::PatchedPackage(bench::DistPath("QMv30.exe"), type, id, bytes);
+    return launcher::PatchedPackage(harness::DistPath("QMv30.exe"), type, id, bytes);
 }
 
 std::string QuietUninstallString()
 {
     std::string command;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &command));
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &command));
     return command;
 }
 
@@ -78,9 +78,9 @@ void Serve(const std::string& name, const std::string& body, const std::string& 
 {
     const std::string served = std::getenv("QM_BENCH_WWW") ? std::getenv("QM_BENCH_WWW") : "";
     EXPECT_FALSE(served.empty()) << "needs the bench's web server";
-    EXPECT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
+    EXPECT_TRUE(harness::WriteFileBytes(served + "\\" + name, body));
     if (!rule.empty()) {
-        EXPECT_TRUE(bench::WriteFileBytes(served + "\\" + name + ".misbehave", rule));
+        EXPECT_TRUE(harness::WriteFileBytes(served + "\\" + name + ".misbehave", rule));
     }
 }
 
@@ -89,11 +89,11 @@ void Serve(const std::string& name, const std::string& body, const std::string& 
 Arranged Update()
 {
     const std::string dir = "C:\\Quill Maps";
-    bench::MakeFolders(dir);
-    bench::CopyFileTo(bench::DistPath("Setup.exe"), dir + "\\Setup.exe");
-    bench::WriteFileBytes(dir + "\\QuillMapper.exe", "installed application");
-    bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02");
-    EXPECT_TRUE(bench::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+    harness::MakeFolders(dir);
+    harness::CopyFileTo(harness::DistPath("Setup.exe"), dir + "\\Setup.exe");
+    harness::WriteFileBytes(dir + "\\QuillMapper.exe", "installed application");
+    harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02");
+    EXPECT_TRUE(harness::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     return Quiet(dir + "\\Setup.exe", " [OP]/P");
 }
 
@@ -106,12 +106,12 @@ const std::vector<Row>& Rows()
         // The download page is not opened either.
         {"PrerequisiteMissing", 2, {"Installation Error | No DirectX"}, "download page not opened ({QUIET}): http://",
          [] {
-             bench::SetDllOverride("ddraw", "");
+             harness::SetDllOverride("ddraw", "");
              return Arranged{deploy::Package() + " [SW]{QUIET}", nullptr};
          }},
         {"ProductCabinetDamaged", 20, {"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}, "",
          [] {
-             const std::string cabinet = launcher::ResourceBytes(bench::DistPath("QMv30.exe"), "CABFILE", 132);
+             const std::string cabinet = launcher::ResourceBytes(harness::DistPath("QMv30.exe"), "CABFILE", 132);
              return Quiet(PackageWith("CABFILE", 132, cabinet.substr(0, cabinet.size() / 2)));
          }},
         {"PackedLibraryDamaged", 20, {"Extraction Error | Corrupted File"}, "",
@@ -121,23 +121,23 @@ const std::vector<Row>& Rows()
          }},
         {"InstallationFolderNotMade", 21, {"Directory Creation Error | "}, "",
          [] {
-             bench::WriteFileBytes("C:\\Program Files\\Corvane", "a file where the vendor's folder goes");
+             harness::WriteFileBytes("C:\\Program Files\\Corvane", "a file where the vendor's folder goes");
              return Arranged{deploy::Package() + " [SW]{QUIET}", nullptr};
          }},
         {"ShortcutNotSaved", 22, {"Installation Error | Save failed!"}, "",
          [] {
-             bench::MakeFolders(install_bench::DesktopLink());
+             harness::MakeFolders(install_bench::DesktopLink());
              return Arranged{deploy::Package() + " [SW]{QUIET}", nullptr};
          }},
         // A copy of the setup program outside the installation removes nothing.
         {"UninstallFromACopy", 23, {"Uninstall Error | Unable To Uninstall"}, "",
-         [] { return Quiet(bench::DistPath("Setup.exe"), " [OP]/U"); }},
+         [] { return Quiet(harness::DistPath("Setup.exe"), " [OP]/U"); }},
         {"UninstallLeavesAFile", 24,
          {"Uninstall Error 3 | ", "Uninstall Error | Link", "Uninstall Error | Unable To Uninstall"}, "",
          [] {
              EXPECT_EQ(0u, deploy::InstallQuietly());
              DeleteFileA(install_bench::DesktopLink().c_str());
-             auto holder = std::make_shared<bench::FileHolder>(install_bench::InstallFolder() + "\\qmap_default.htm",
+             auto holder = std::make_shared<harness::FileHolder>(install_bench::InstallFolder() + "\\qmap_default.htm",
                                                                60000);
              EXPECT_TRUE(holder->Held());
              return Arranged{QuietUninstallString(), holder};
@@ -168,7 +168,7 @@ const std::vector<Row>& Rows()
         {"WindowsNt4", 1633,
          {"Installation Error | This version of QuillMapper does not run on windows NT\\nInstallation will abort"}, "",
          [] {
-             bench::SetWindowsVersion("nt40");
+             harness::SetWindowsVersion("nt40");
              return Arranged{deploy::Package() + " [SW]{QUIET}", nullptr};
          }},
         {"NewerVersionInstalled", 1638,
@@ -176,7 +176,7 @@ const std::vector<Row>& Rows()
           "install.\\nUse \"Add-Remove Program\" to manualy uninstall the current version and try again"},
          "",
          [] {
-             bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "9.00");
+             harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "9.00");
              return Arranged{deploy::Package() + " [SW]{QUIET}", nullptr};
          }},
     };
@@ -194,8 +194,8 @@ TEST_P(UnattendedRun, EndsWithItsCodeShowsNothingAndLogsTheBoxes)
     const std::string log = deploy::LogFolder() + "\\run.log";
     const Arranged arranged = row.arrange();
     ASSERT_FALSE(HasFailure());
-    bench::BoxRecorder boxes;
-    const auto run = bench::RunProcess(arranged.command + "[LOG]" + log, "C:\\", 120000);
+    harness::BoxRecorder boxes;
+    const auto run = harness::RunProcess(arranged.command + "[LOG]" + log, "C:\\", 120000);
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(deploy::SetupProcessesEnded());
     EXPECT_EQ(row.code, run.exitCode);
@@ -219,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(Codes, UnattendedRun, ::testing::ValuesIn(Rows()),
 // The window check sees windows: an interactive run shows its status window.
 TEST(UnattendedRun, TheRecorderSeesAnInteractiveRunsWindow)
 {
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
     ASSERT_TRUE(launcher::RunPackage("\"" + launcher::RecorderPackage() + "\"", "[SW]{SILENT}").finished);
     const auto windows = boxes.Windows();
     EXPECT_TRUE(std::any_of(windows.begin(), windows.end(),
-                            [](const bench::WindowSnapshot& window) { return window.className == "QMv30"; }));
+                            [](const harness::WindowSnapshot& window) { return window.className == "QMv30"; }));
 }
 
 namespace {
@@ -256,10 +256,10 @@ TEST(UnattendedRun, OnlyAQuietRunGivesUpOnTheLockAfterAMinute)
     ASSERT_TRUE(lock.Held());
     const std::string log = deploy::LogFolder() + "\\lock.log";
     const std::string package = "\"" + launcher::RecorderPackage() + "\"";
-    HANDLE silent = bench::StartProcess(package + " [SW]{SILENT}");
+    HANDLE silent = harness::StartProcess(package + " [SW]{SILENT}");
     ASSERT_NE(nullptr, silent);
     const DWORD start = GetTickCount();
-    const auto quiet = bench::RunProcess(package + " [SW]{QUIET}[LOG]" + log, "", 120000);
+    const auto quiet = harness::RunProcess(package + " [SW]{QUIET}[LOG]" + log, "", 120000);
     const DWORD waited = GetTickCount() - start;
     ASSERT_TRUE(quiet.finished);
     EXPECT_EQ(1618u, quiet.exitCode);

@@ -5,14 +5,15 @@
 
 #include <sstream>
 
-#include "Bench.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace install_bench {
 
 std::string InstallFolder()
 {
     std::string programFiles;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
                                      "ProgramFilesDir", &programFiles));
     return programFiles + "\\Corvane\\QuillMapper";
 }
@@ -32,40 +33,40 @@ const std::vector<std::string>& Leftovers()
 
 std::string MakeWorkFolder()
 {
-    const std::string work = bench::TempFolder() + "\\QMInst";
-    EXPECT_TRUE(bench::MakeFolders(work + "\\docs\\img"));
-    EXPECT_TRUE(bench::MakeFolders(work + "\\pages"));
+    const std::string work = harness::TempFolder() + "\\QMInst";
+    EXPECT_TRUE(harness::MakeFolders(work + "\\docs\\img"));
+    EXPECT_TRUE(harness::MakeFolders(work + "\\pages"));
     for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
-        EXPECT_TRUE(bench::CopyFileTo(bench::DistPath(file), work + "\\" + file));
+        EXPECT_TRUE(harness::CopyFileTo(harness::DistPath(file), work + "\\" + file));
     // The download pages are addressed to this machine only.
-    EXPECT_TRUE(bench::ReplaceResource(work + "\\Setup.exe", "SERVER", 130, kServerHost));
+    EXPECT_TRUE(harness::ReplaceResource(work + "\\Setup.exe", "SERVER", 130, kServerHost));
     for (const std::string& leftover : Leftovers())
-        EXPECT_TRUE(bench::WriteFileBytes(work + "\\" + leftover, "package " + leftover));
-    EXPECT_TRUE(bench::WriteFileBytes(work + "\\docs\\readme.txt", "read me"));
-    EXPECT_TRUE(bench::WriteFileBytes(work + "\\docs\\img\\logo.bmp", "BM logo"));
+        EXPECT_TRUE(harness::WriteFileBytes(work + "\\" + leftover, "package " + leftover));
+    EXPECT_TRUE(harness::WriteFileBytes(work + "\\docs\\readme.txt", "read me"));
+    EXPECT_TRUE(harness::WriteFileBytes(work + "\\docs\\img\\logo.bmp", "BM logo"));
     for (int i = 0; i < 120; ++i) {
         char name[32];
         wsprintfA(name, "\\pages\\p%03d.htm", i);
-        EXPECT_TRUE(bench::WriteFileBytes(work + name, name));
+        EXPECT_TRUE(harness::WriteFileBytes(work + name, name));
     }
     return work;
 }
 
 static std::string RecorderOutput()
 {
-    return bench::TempFolder() + "\\url-recorder.txt";
+    return harness::TempFolder() + "\\url-recorder.txt";
 }
 
 void CaptureBrowser()
 {
-    ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "",
-                                      "\"" + bench::FixturePath("UrlRecorder.exe") + "\" \"%1\""));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "",
+                                      "\"" + harness::FixturePath("UrlRecorder.exe") + "\" \"%1\""));
 }
 
 std::vector<std::string> RecordedCommandLines()
 {
     std::vector<std::string> lines;
-    std::istringstream in(bench::ReadFileBytes(RecorderOutput()));
+    std::istringstream in(harness::ReadFileBytes(RecorderOutput()));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
@@ -78,7 +79,7 @@ void ForgetRecordedCommandLines()
 
 bool WaitForRecordedCommandLines(size_t count)
 {
-    return bench::WaitUntil([&] { return RecordedCommandLines().size() >= count; }, 15000);
+    return harness::WaitUntil([&] { return RecordedCommandLines().size() >= count; }, 15000);
 }
 
 std::string LastQuoted(const std::string& commandLine)
@@ -170,8 +171,8 @@ std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::stri
          Sz("QuillMapper")},
         {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "UninstallString", REG_SZ,
          Sz("\"" + dir + "\\Setup.exe\" [OP]/U")},
-        {lm, "Software\\Corvane\\QuillMapper Globals", "BasicDir", REG_SZ, Sz(dir)},
-        {lm, "Software\\Corvane\\QuillMapper Globals", "BasicVer", REG_SZ, Sz(version)},
+        {lm, kGlobalsKey, "BasicDir", REG_SZ, Sz(dir)},
+        {lm, kGlobalsKey, "BasicVer", REG_SZ, Sz(version)},
         {lm, kEntry, "QuietUninstallString", REG_SZ, Sz("\"" + dir + "\\Setup.exe\" [OP]/U [SW]{SILENT}{QUIET}")},
         {lm, kEntry, "DisplayVersion", REG_SZ, Sz(version)},
         {lm, kEntry, "Publisher", REG_SZ, Sz("Corvane")},
@@ -191,7 +192,7 @@ void ExpectRegistryTable(const std::string& installDir, const std::string& versi
         SCOPED_TRACE(expected.key + " : " + (expected.name.empty() ? "(default)" : expected.name));
         DWORD type = 0;
         std::vector<unsigned char> data;
-        ASSERT_TRUE(bench::RegReadValue(expected.root, expected.key, expected.name, &type, &data));
+        ASSERT_TRUE(harness::RegReadValue(expected.root, expected.key, expected.name, &type, &data));
         EXPECT_EQ(expected.type, type);
         EXPECT_EQ(expected.data, std::string(data.begin(), data.end()));
     }
@@ -226,12 +227,12 @@ Shortcut ReadShortcut(const std::string& linkFile)
 
 std::string DesktopLink()
 {
-    return bench::SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\QuillMapper.LNK";
+    return harness::SpecialFolder(CSIDL_DESKTOPDIRECTORY) + "\\QuillMapper.LNK";
 }
 
 std::string ProgramsMenuLink()
 {
-    return bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane\\QuillMapper.LNK";
+    return harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane\\QuillMapper.LNK";
 }
 
 }  // namespace install_bench

@@ -5,15 +5,16 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "DirectXProbe.h"
 #include "InstallBench.h"
 #include "InstallFlow.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
+#include "ProductRegistry.h"
 #include "RegistryCalls.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
@@ -91,8 +92,6 @@ public:
 };
 
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
 
 DWORD ValueCount(HKEY root, const char* key)
 {
@@ -104,12 +103,6 @@ DWORD ValueCount(HKEY root, const char* key)
         RegCloseKey(opened);
     }
     return values;
-}
-
-bool HasValue(HKEY root, const std::string& key, const std::string& value)
-{
-    std::string data;
-    return bench::RegReadString(root, key, value, &data);
 }
 
 }  // namespace
@@ -127,7 +120,7 @@ TEST(RegisterProduct, RewritesTheSameEntriesAndTrustsEachProgramPath)
     EXPECT_EQ(1, installer.RegisterProduct(second.c_str(), "3.00.006.01"));
     ExpectRegistryTable(second, "3.00.006.01");
     EXPECT_EQ(2u, ValueCount(HKEY_CURRENT_USER, kTrustKey));
-    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, kTrustKey, first + "\\QuillMapper.exe"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, first + "\\QuillMapper.exe"));
 
     EXPECT_EQ(0, installer.RegisterProduct(nullptr, kVersion));
 }
@@ -158,7 +151,7 @@ const RefusalCase kRefusals[] = {
     {"UninstallStringSet", Refuse(Call::Set, "UninstallString"), 0, true, true, false, false},
     {"MachineRootOpen", Refuse(Call::Open, "", HKEY_LOCAL_MACHINE), 0, true, false, false, false},
     {"ClassesRootClose", Refuse(Call::Close, "", HKEY_CLASSES_ROOT), 0, false, false, false, false},
-    {"SettingsKeyCreate", Refuse(Call::Create, "Software\\Corvane\\QuillMapper Globals"), 0, true, true, true, false},
+    {"SettingsKeyCreate", Refuse(Call::Create, kGlobalsKey), 0, true, true, true, false},
     // Except the machine's header file type: its values are skipped.
     {"MachineHeaderTypeCreate", Refuse(Call::Create, "Software\\CLASSES\\QuillHeader"), 1, true, true, true, true},
 };
@@ -170,10 +163,10 @@ TEST(RegisterProduct, StopsAtTheFirstRefusedCall)
     for (const RefusalCase& c : kRefusals) {
         SCOPED_TRACE(c.name);
         for (const char* key : {".fly", "QuillHeader"})
-            bench::RegDeleteTree(HKEY_CLASSES_ROOT, key);
+            harness::RegDeleteTree(HKEY_CLASSES_ROOT, key);
         for (const char* key : {kUninstallKey, kGlobalsKey})
-            bench::RegDeleteTree(HKEY_LOCAL_MACHINE, key);
-        bench::RegDeleteTree(HKEY_CURRENT_USER, kTrustKey);
+            harness::RegDeleteTree(HKEY_LOCAL_MACHINE, key);
+        harness::RegDeleteTree(HKEY_CURRENT_USER, kTrustKey);
         int result = -1;
         {
             FakeRegistry fake(c.refusal);
@@ -182,27 +175,28 @@ TEST(RegisterProduct, StopsAtTheFirstRefusedCall)
         EXPECT_EQ(1, refusal.refused);
         EXPECT_EQ(c.result, result);
         // The classes part always comes first.
-        EXPECT_TRUE(HasValue(HKEY_CLASSES_ROOT, ".fly", ""));
-        EXPECT_TRUE(HasValue(HKEY_CLASSES_ROOT, "QuillHeader\\Shell\\open\\command", ""));
-        EXPECT_EQ(c.trustWritten, HasValue(HKEY_CURRENT_USER, kTrustKey, "C:\\P\\QuillMapper.exe"));
-        EXPECT_EQ(c.displayNameWritten, HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
-        EXPECT_EQ(c.uninstallStringWritten, HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"));
-        EXPECT_EQ(c.settingsWritten, HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_CLASSES_ROOT, ".fly", ""));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_CLASSES_ROOT, "QuillHeader\\Shell\\open\\command", ""));
+        EXPECT_EQ(c.trustWritten, harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, "C:\\P\\QuillMapper.exe"));
+        EXPECT_EQ(c.displayNameWritten, harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
+        EXPECT_EQ(c.uninstallStringWritten,
+                  harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"));
+        EXPECT_EQ(c.settingsWritten, harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
     }
 }
 
 TEST(RegisterProduct, WithoutProductVersionFailsAtItsValue)
 {
     EXPECT_EQ(0, ProductInstaller().RegisterProduct("C:\\P", nullptr));
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
-    EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
+    EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
 }
 
 TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
 {
     CaptureBrowser();
     const std::string work = MakeWorkFolder();
-    const std::string dir = bench::TempFolder() + "\\Vendor\\Product";
+    const std::string dir = harness::TempFolder() + "\\Vendor\\Product";
     ASSERT_TRUE(SetCurrentDirectoryA(work.c_str()));
     const InstallRun run = {nullptr, dir.c_str(), kVersion, kServerHost, 0, 0, 0, nullptr};
     BoxRecorder boxes(true);
@@ -214,10 +208,10 @@ TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
     MSG quit;
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     // Files and shortcuts came before the registry; its settings key did not.
-    EXPECT_TRUE(bench::FileExists(dir + "\\Setup.exe"));
+    EXPECT_TRUE(harness::FileExists(dir + "\\Setup.exe"));
     EXPECT_EQ(dir + "\\QuillMapper.exe", ReadShortcut(DesktopLink()).target);
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName"));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_TRUE(RecordedCommandLines().empty());
 }
 
@@ -245,8 +239,8 @@ TEST(DeployFiles, RefusesInstallationFoldersItCannotCreate)
         EXPECT_EQ(0, ProductInstaller().DeployFiles(1, c.installDir));
         EXPECT_EQ(c.boxes, boxes.Summary());
     }
-    EXPECT_FALSE(bench::FolderExists(work + "\\QuillMapper"));
-    EXPECT_FALSE(bench::FolderExists("C:\\NoSuchVendorRoot"));
+    EXPECT_FALSE(harness::FolderExists(work + "\\QuillMapper"));
+    EXPECT_FALSE(harness::FolderExists("C:\\NoSuchVendorRoot"));
 }
 
 TEST(CopyFolderTree, FailureInOneSubFolderIsNotHiddenByLaterOnes)
@@ -255,29 +249,29 @@ TEST(CopyFolderTree, FailureInOneSubFolderIsNotHiddenByLaterOnes)
     // where folder "a" belongs, so "a" cannot be created and its file fails.
     const std::string source = "C:\\src";
     const std::string target = "C:\\dst";
-    ASSERT_TRUE(bench::MakeFolders(source + "\\a"));
-    ASSERT_TRUE(bench::MakeFolders(source + "\\b"));
-    ASSERT_TRUE(bench::MakeFolders(target));
-    ASSERT_TRUE(bench::WriteFileBytes(source + "\\a\\inner.txt", "inner"));
-    ASSERT_TRUE(bench::WriteFileBytes(source + "\\b\\later.txt", "later"));
-    ASSERT_TRUE(bench::WriteFileBytes(source + "\\top.txt", "top"));
-    ASSERT_TRUE(bench::WriteFileBytes(target + "\\a", "in the way"));
+    ASSERT_TRUE(harness::MakeFolders(source + "\\a"));
+    ASSERT_TRUE(harness::MakeFolders(source + "\\b"));
+    ASSERT_TRUE(harness::MakeFolders(target));
+    ASSERT_TRUE(harness::WriteFileBytes(source + "\\a\\inner.txt", "inner"));
+    ASSERT_TRUE(harness::WriteFileBytes(source + "\\b\\later.txt", "later"));
+    ASSERT_TRUE(harness::WriteFileBytes(source + "\\top.txt", "top"));
+    ASSERT_TRUE(harness::WriteFileBytes(target + "\\a", "in the way"));
     BoxRecorder boxes(true);
     EXPECT_EQ(0, ProductInstaller().CopyFolderTree(source.c_str(), target.c_str()));
 
     EXPECT_EQ(std::vector<std::string>{"File \"inner.txt\" Copy Error | " + SystemText(ERROR_PATH_NOT_FOUND)},
               boxes.Summary());
     // The walk went on after the failed sub-folder.
-    EXPECT_EQ("later", bench::ReadFileBytes(target + "\\b\\later.txt"));
-    EXPECT_EQ("top", bench::ReadFileBytes(target + "\\top.txt"));
+    EXPECT_EQ("later", harness::ReadFileBytes(target + "\\b\\later.txt"));
+    EXPECT_EQ("top", harness::ReadFileBytes(target + "\\top.txt"));
 }
 
 TEST(CopyFolderTree, NameTooLongForTheCaptionStillReportsTheFailure)
 {
     const std::string source = "C:\\s";
     const std::string name = std::string(245, 'n');
-    ASSERT_TRUE(bench::MakeFolders(source));
-    ASSERT_TRUE(bench::WriteFileBytes(source + "\\" + name, "long"));
+    ASSERT_TRUE(harness::MakeFolders(source));
+    ASSERT_TRUE(harness::WriteFileBytes(source + "\\" + name, "long"));
     BoxRecorder boxes(true);
     EXPECT_EQ(0, ProductInstaller().CopyFolderTree(source.c_str(), "C:\\missing"));
     EXPECT_EQ(std::vector<std::string>{"File Copy Error | " + SystemText(ERROR_PATH_NOT_FOUND)}, boxes.Summary());
@@ -292,7 +286,7 @@ TEST(ProbeDirectX, FiveWithWineDirectDraw)
 
 TEST(ProbeDirectX, ZeroWithoutDirectDraw)
 {
-    ASSERT_TRUE(bench::SetDllOverride("ddraw", ""));
+    ASSERT_TRUE(harness::SetDllOverride("ddraw", ""));
     EXPECT_EQ(0, ProbeDirectX());
 }
 
@@ -300,13 +294,13 @@ namespace {
 
 void InstallOlderDirectDraw()
 {
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("OlderDirectDraw.dll"), bench::SystemFolder() + "\\ddraw.dll"));
-    ASSERT_TRUE(bench::SetDllOverride("ddraw", "n"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("OlderDirectDraw.dll"), harness::SystemFolder() + "\\ddraw.dll"));
+    ASSERT_TRUE(harness::SetDllOverride("ddraw", "n"));
 }
 
 std::string FixtureReport()
 {
-    return bench::ReadFileBytes(bench::TempFolder() + "\\ddraw-fixture.txt");
+    return harness::ReadFileBytes(harness::TempFolder() + "\\ddraw-fixture.txt");
 }
 
 }  // namespace
@@ -340,8 +334,8 @@ TEST(ProbeBrowser, EitherClassCountsAndComIsBalanced)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.deleteClass ? step.deleteClass : "both classes");
         if (step.deleteClass) {
-            bench::RegDeleteTree(HKEY_CLASSES_ROOT, step.deleteClass);
-            ASSERT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, step.deleteClass));
+            harness::RegDeleteTree(HKEY_CLASSES_ROOT, step.deleteClass);
+            ASSERT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, step.deleteClass));
         }
         EXPECT_EQ(step.expected, ProbeBrowser());
         // S_OK: the probe left COM uninitialised on this thread, as it found it.
@@ -355,9 +349,9 @@ TEST(ProbeBrowser, EitherClassCountsAndComIsBalanced)
 TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
 {
     // Without an "http" class the shell cannot open an address.
-    bench::RegDeleteTree(HKEY_CLASSES_ROOT, "http");
-    ASSERT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, "http"));
-    const std::string recorder = bench::FixturePath("UrlRecorder.exe");
+    harness::RegDeleteTree(HKEY_CLASSES_ROOT, "http");
+    ASSERT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, "http"));
+    const std::string recorder = harness::FixturePath("UrlRecorder.exe");
     const std::string upperCase = recorder.substr(0, recorder.size() - 4) + ".EXE";
     const std::string address = "http://127.0.0.1/quillmapperlinks.asp?linkID=download_ie";
     struct Case {
@@ -375,8 +369,8 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
         SCOPED_TRACE(c.openCommand);
         ForgetRecordedCommandLines();
         if (!c.openCommand.empty()) {
-            ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, ".htm", "", "QmTest.Page"));
-            ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "",
+            ASSERT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, ".htm", "", "QmTest.Page"));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "",
                                               c.openCommand));
         }
         EXPECT_EQ(c.expected.empty() ? 0 : 1, OpenUrl(address.c_str()));
@@ -392,18 +386,18 @@ TEST(OpenUrl, FallsBackToTheHtmBrowserWithoutItsOptions)
 TEST(OpenUrl, UnquotedBrowserPathWithBlanksStartsThatBrowser)
 {
     // A program planted where the first word of the path leads.
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
     const std::string browser = "C:\\Program Files\\Web Browser\\browse.exe";
-    ASSERT_TRUE(bench::MakeFolders("C:\\Program Files\\Web Browser"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("UrlRecorder.exe"), browser));
-    bench::RegDeleteTree(HKEY_CLASSES_ROOT, "http");
-    ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, ".htm", "", "QmTest.Page"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "", browser + " %1"));
+    ASSERT_TRUE(harness::MakeFolders("C:\\Program Files\\Web Browser"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("UrlRecorder.exe"), browser));
+    harness::RegDeleteTree(HKEY_CLASSES_ROOT, "http");
+    ASSERT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, ".htm", "", "QmTest.Page"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, "QmTest.Page\\shell\\open\\command", "", browser + " %1"));
     const std::string address = "http://127.0.0.1/quillmapperlinks.asp?linkID=download_ie";
     ForgetRecordedCommandLines();
 
     EXPECT_EQ(1, OpenUrl(address.c_str()));
     ASSERT_TRUE(WaitForRecordedCommandLines(1));
     EXPECT_EQ(std::vector<std::string>{"\"" + browser + "\" \"" + address + "\""}, RecordedCommandLines());
-    EXPECT_FALSE(bench::FileExists("C:\\planted-runs.txt")) << bench::ReadFileBytes("C:\\planted-runs.txt");
+    EXPECT_FALSE(harness::FileExists("C:\\planted-runs.txt")) << harness::ReadFileBytes("C:\\planted-runs.txt");
 }

@@ -3,10 +3,13 @@
 // outcomes with their messages and pages, and the deployment failures.
 #include <gtest/gtest.h>
 
-#include "Bench.h"
-#include "InstallBench.h"
+#include <algorithm>
 
-using bench::BoxRecorder;
+#include "Harness.h"
+#include "InstallBench.h"
+#include "ProductRegistry.h"
+
+using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
@@ -23,19 +26,31 @@ std::string PageAddress(const std::string& linkId)
 // ends with exitCode.
 void RunSetup(const std::string& work, const std::string& arguments = "", DWORD exitCode = 0)
 {
-    const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\"" + arguments, work, 60000);
+    const auto run = harness::RunProcess("\"" + work + "\\Setup.exe\"" + arguments, work, 60000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(exitCode, run.exitCode);
 }
 
 void ExpectNothingRegistered()
 {
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals"));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE,
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE,
                                      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper"));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, ".fly"));
-    EXPECT_FALSE(bench::FileExists(DesktopLink()));
-    EXPECT_FALSE(bench::FileExists(ProgramsMenuLink()));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, ".fly"));
+    EXPECT_FALSE(harness::FileExists(DesktopLink()));
+    EXPECT_FALSE(harness::FileExists(ProgramsMenuLink()));
+}
+
+// When the last entry of a tree got its present form (a copy keeps its
+// source's write time, so the change time tells when it was copied).
+ULONGLONG LatestChange(const std::string& folder)
+{
+    ULONGLONG latest = 0;
+    for (const std::string& name : harness::ListFolder(folder)) {
+        const std::string path = folder + "\\" + name;
+        latest = std::max(latest, harness::FolderExists(path) ? LatestChange(path) : harness::ReadFileTimes(path).changed);
+    }
+    return latest;
 }
 
 }  // namespace
@@ -57,11 +72,11 @@ TEST(InstallRun, FreshInstallDeploysRegistersAndLinksThenRepeatsSilently)
 
     for (const char* file : {"\\Setup.exe", "\\QuillMapper.exe", "\\qmap_default.htm", "\\docs\\readme.txt",
                              "\\docs\\img\\logo.bmp"})
-        EXPECT_EQ(bench::ReadFileBytes(work + file), bench::ReadFileBytes(dir + file)) << file;
+        EXPECT_EQ(harness::ReadFileBytes(work + file), harness::ReadFileBytes(dir + file)) << file;
     for (const std::string& leftover : Leftovers())
-        EXPECT_FALSE(bench::FileExists(dir + "\\" + leftover)) << leftover;
+        EXPECT_FALSE(harness::FileExists(dir + "\\" + leftover)) << leftover;
     // At most 100 entries of one folder are copied.
-    EXPECT_EQ(100u, bench::ListFolder(dir + "\\pages").size());
+    EXPECT_EQ(100u, harness::ListFolder(dir + "\\pages").size());
 
     ExpectRegistryTable(dir, kVersion);
     for (const std::string& link : {DesktopLink(), ProgramsMenuLink()}) {
@@ -70,15 +85,22 @@ TEST(InstallRun, FreshInstallDeploysRegistersAndLinksThenRepeatsSilently)
         EXPECT_EQ(dir + "\\QuillMapper.exe", shortcut.target) << link;
         EXPECT_EQ("Shortcut to QuillMapper", shortcut.description) << link;
     }
-    EXPECT_EQ(bench::ReadFileBytes(DesktopLink()), bench::ReadFileBytes(ProgramsMenuLink()));
+    EXPECT_EQ(harness::ReadFileBytes(DesktopLink()), harness::ReadFileBytes(ProgramsMenuLink()));
     EXPECT_TRUE(RecordedCommandLines().empty());
+    // The deployment pauses 1000 ms between its last copy and the shortcuts
+    // (bounded from below only).
+    const ULONGLONG lastCopy = LatestChange(dir);
+    const ULONGLONG firstLink =
+        std::min(harness::ReadFileTimes(DesktopLink()).written, harness::ReadFileTimes(ProgramsMenuLink()).written);
+    ASSERT_GT(lastCopy, 0u);
+    EXPECT_GE(static_cast<LONGLONG>(firstLink - lastCopy), 800) << "the shortcuts' distance from the last copy";
 
     // A second, silent run finds both folders, overwrites and shows nothing.
-    ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "stale"));
+    ASSERT_TRUE(harness::WriteFileBytes(dir + "\\qmap_default.htm", "stale"));
     boxes.Clear();
     RunSetup(work, " [SW]{SILENT}");
     EXPECT_TRUE(boxes.Summary().empty());
-    EXPECT_EQ(bench::ReadFileBytes(work + "\\qmap_default.htm"), bench::ReadFileBytes(dir + "\\qmap_default.htm"));
+    EXPECT_EQ(harness::ReadFileBytes(work + "\\qmap_default.htm"), harness::ReadFileBytes(dir + "\\qmap_default.htm"));
     ExpectRegistryTable(dir, kVersion);
     EXPECT_TRUE(RecordedCommandLines().empty());
 }
@@ -105,18 +127,18 @@ const char kBrowser[] = "CLSID\\{8856F961-340A-11D0-A96B-00C04FD705A2}";
 void PrepareMachine(const OutcomeCase& c)
 {
     if (c.olderDirectDraw) {
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("OlderDirectDraw.dll"), bench::SystemFolder() + "\\ddraw.dll"));
-        ASSERT_TRUE(bench::SetDllOverride("ddraw", "n"));
+        ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("OlderDirectDraw.dll"), harness::SystemFolder() + "\\ddraw.dll"));
+        ASSERT_TRUE(harness::SetDllOverride("ddraw", "n"));
     } else if (c.ddrawOverride) {
-        ASSERT_TRUE(bench::SetDllOverride("ddraw", c.ddrawOverride));
+        ASSERT_TRUE(harness::SetDllOverride("ddraw", c.ddrawOverride));
     }
     if (c.browser != BrowserClasses::Both) {
-        bench::RegDeleteTree(HKEY_CLASSES_ROOT, kBrowserV1);
-        ASSERT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, kBrowserV1));
+        harness::RegDeleteTree(HKEY_CLASSES_ROOT, kBrowserV1);
+        ASSERT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, kBrowserV1));
     }
     if (c.browser == BrowserClasses::None) {
-        bench::RegDeleteTree(HKEY_CLASSES_ROOT, kBrowser);
-        ASSERT_FALSE(bench::RegKeyExists(HKEY_CLASSES_ROOT, kBrowser));
+        harness::RegDeleteTree(HKEY_CLASSES_ROOT, kBrowser);
+        ASSERT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, kBrowser));
     }
 }
 
@@ -143,7 +165,7 @@ TEST_P(PrerequisiteOutcome, ShowsMessageThenOpensPage)
                                                                  : std::vector<std::string>{c.box};
     EXPECT_EQ(expectedBoxes, boxes.Summary());
     // The product is installed whatever is missing.
-    EXPECT_TRUE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals"));
+    EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     if (c.linkId.empty()) {
         EXPECT_TRUE(RecordedCommandLines().empty());
     } else {
@@ -154,7 +176,7 @@ TEST_P(PrerequisiteOutcome, ShowsMessageThenOpensPage)
     }
     if (c.olderDirectDraw) {
         // The fixture library was the one probed, and released all it made.
-        EXPECT_EQ("alive=0 freed=1", bench::ReadFileBytes(bench::TempFolder() + "\\ddraw-fixture.txt"));
+        EXPECT_EQ("alive=0 freed=1", harness::ReadFileBytes(harness::TempFolder() + "\\ddraw-fixture.txt"));
     }
 }
 
@@ -178,11 +200,11 @@ TEST(InstallRun, TargetHeldOpenFailsAfterRetries)
     CaptureBrowser();
     const std::string work = MakeWorkFolder();
     const std::string dir = InstallFolder();
-    ASSERT_TRUE(bench::MakeFolders(dir));
-    ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
+    ASSERT_TRUE(harness::MakeFolders(dir));
+    ASSERT_TRUE(harness::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
     BoxRecorder boxes;
     {
-        bench::FileHolder holder(dir + "\\qmap_default.htm", 60000);
+        harness::FileHolder holder(dir + "\\qmap_default.htm", 60000);
         ASSERT_TRUE(holder.Held());
         RunSetup(work, "", 21);
     }
@@ -190,7 +212,7 @@ TEST(InstallRun, TargetHeldOpenFailsAfterRetries)
     const std::vector<std::string> expected = {
         "File \"qmap_default.htm\" Copy Error | " + SystemText(ERROR_SHARING_VIOLATION), kNotCompleted};
     EXPECT_EQ(expected, boxes.Summary());
-    EXPECT_EQ("held", bench::ReadFileBytes(dir + "\\qmap_default.htm"));
+    EXPECT_EQ("held", harness::ReadFileBytes(dir + "\\qmap_default.htm"));
     ExpectNothingRegistered();
     EXPECT_TRUE(RecordedCommandLines().empty());
 }
@@ -200,15 +222,15 @@ TEST(InstallRun, TargetReleasedDuringRetriesIsCopied)
     CaptureBrowser();
     const std::string work = MakeWorkFolder();
     const std::string dir = InstallFolder();
-    ASSERT_TRUE(bench::MakeFolders(dir));
-    ASSERT_TRUE(bench::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
-    bench::FileHolder holder(dir + "\\qmap_default.htm", 1000);
+    ASSERT_TRUE(harness::MakeFolders(dir));
+    ASSERT_TRUE(harness::WriteFileBytes(dir + "\\qmap_default.htm", "held"));
+    harness::FileHolder holder(dir + "\\qmap_default.htm", 1000);
     ASSERT_TRUE(holder.Held());
     BoxRecorder boxes;
     RunSetup(work);
 
     EXPECT_EQ(std::vector<std::string>{kComplete}, boxes.Summary());
-    EXPECT_EQ(bench::ReadFileBytes(work + "\\qmap_default.htm"), bench::ReadFileBytes(dir + "\\qmap_default.htm"));
+    EXPECT_EQ(harness::ReadFileBytes(work + "\\qmap_default.htm"), harness::ReadFileBytes(dir + "\\qmap_default.htm"));
     ExpectRegistryTable(dir, kVersion);
 }
 
@@ -235,24 +257,24 @@ TEST_P(CabinetLibraryMissing, IsCopiedFromThePackageUnlessSkipped)
 {
     const CabinetCase& c = GetParam();
     CaptureBrowser();
-    const std::string systemCopy = bench::SystemFolder() + "\\Cabinet.dll";
+    const std::string systemCopy = harness::SystemFolder() + "\\Cabinet.dll";
     ASSERT_TRUE(DeleteFileA(systemCopy.c_str()));
     const std::string work = MakeWorkFolder();
     const std::string library = "not really a cabinet library";
     if (c.packageHasLibrary) {
-        ASSERT_TRUE(bench::WriteFileBytes(work + "\\Cabinet.dll", library));
+        ASSERT_TRUE(harness::WriteFileBytes(work + "\\Cabinet.dll", library));
     }
     BoxRecorder boxes;
     RunSetup(work, c.noCab ? " [SW]{NOCAB}" : "", c.boxes.back() == kNotCompleted ? 21 : 0);
 
     EXPECT_EQ(c.boxes, boxes.Summary());
-    EXPECT_EQ(c.systemCopyExpected, bench::FileExists(systemCopy));
+    EXPECT_EQ(c.systemCopyExpected, harness::FileExists(systemCopy));
     if (c.systemCopyExpected) {
-        EXPECT_EQ(library, bench::ReadFileBytes(systemCopy));
+        EXPECT_EQ(library, harness::ReadFileBytes(systemCopy));
     }
     if (c.boxes.back() == kNotCompleted) {
         // The folders exist, but nothing was copied into them.
-        EXPECT_TRUE(bench::ListFolder(InstallFolder()).empty());
+        EXPECT_TRUE(harness::ListFolder(InstallFolder()).empty());
         ExpectNothingRegistered();
     }
 }
@@ -274,21 +296,21 @@ TEST(InstallRun, TargetPathTooLongIsRefused)
     CaptureBrowser();
     // An installation folder of 252 characters: it fits, "\Setup.exe" in it does not.
     const std::string programFiles = "C:\\" + std::string(100, 'd') + "\\" + std::string(128, 'e');
-    ASSERT_TRUE(bench::MakeFolders(programFiles));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
+    ASSERT_TRUE(harness::MakeFolders(programFiles));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
                                       "ProgramFilesDir", programFiles));
     const std::string dir = programFiles + "\\Corvane\\QuillMapper";
     ASSERT_EQ(252u, dir.size());
-    const std::string work = bench::TempFolder() + "\\QMInst";
-    ASSERT_TRUE(bench::MakeFolders(work));
-    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), work + "\\Setup.exe"));
+    const std::string work = harness::TempFolder() + "\\QMInst";
+    ASSERT_TRUE(harness::MakeFolders(work));
+    ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), work + "\\Setup.exe"));
     BoxRecorder boxes;
     RunSetup(work, "", 21);
 
     const std::vector<std::string> expected = {
         "File \"Setup.exe\" Copy Error | " + SystemText(ERROR_FILENAME_EXCED_RANGE), kNotCompleted};
     EXPECT_EQ(expected, boxes.Summary());
-    EXPECT_TRUE(bench::FolderExists(dir));
-    EXPECT_TRUE(bench::ListFolder(dir).empty());
+    EXPECT_TRUE(harness::FolderExists(dir));
+    EXPECT_TRUE(harness::ListFolder(dir).empty());
     ExpectNothingRegistered();
 }

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "LauncherBench.h"
+#include "ProductRegistry.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 using launcher::RecordedRuns;
 using launcher::RecorderPackage;
 using launcher::RunPackage;
@@ -13,13 +14,11 @@ using launcher::WorkFolder;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
-const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kRunLog[] = "C:\\launcher-runs.txt";
 
 std::string Recorder(const std::string& arguments)
 {
-    return bench::FixturePath("CommandRecorder.exe") + " " + arguments;
+    return harness::FixturePath("CommandRecorder.exe") + " " + arguments;
 }
 
 std::string SetupCommand()
@@ -45,7 +44,7 @@ std::vector<std::string> Commands()
 TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSilently)
 {
     const std::string installedFolder = "C:\\QuillMapper Old";
-    ASSERT_TRUE(bench::MakeFolders(installedFolder));
+    ASSERT_TRUE(harness::MakeFolders(installedFolder));
     const std::string uninstall = Recorder("{DELAY} uninstall");
     const struct {
         const char* name;
@@ -62,14 +61,14 @@ TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSile
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bench::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobals);
+        harness::RegDeleteTree(HKEY_LOCAL_MACHINE, kGlobalsKey);
         DeleteFileA(kRunLog);
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", c.installed));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", c.installed));
         // Written as the setup program spells it; the launcher asks for "Basicdir".
         if (c.withFolder) {
-            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", installedFolder));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", installedFolder));
         }
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry("QuillMapper"), "UninstallString",
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry("QuillMapper"), "UninstallString",
                                           uninstall));
 
         BoxRecorder boxes;
@@ -83,7 +82,7 @@ TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSile
                                                "Program\" to manualy uninstall the current version and try again"},
                       boxes.Summary());
             EXPECT_TRUE(runs.empty());
-            EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+            EXPECT_FALSE(harness::FolderExists(WorkFolder()));
             continue;
         }
         EXPECT_EQ(0u, run.exitCode);
@@ -116,9 +115,9 @@ TEST(EarlierInstallations, UninstallersOfListedOlderReleasesRunOneAfterAnother)
         {"Other 2.06", "Other 2.06.001", Recorder("other-product")},
     };
     for (const auto& entry : entries) {
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "DisplayName",
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "DisplayName",
                                           entry.displayName));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "UninstallString",
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, UninstallEntry(entry.key), "UninstallString",
                                           entry.command));
     }
 
@@ -142,10 +141,10 @@ TEST(EarlierInstallations, UninstallersOfListedOlderReleasesRunOneAfterAnother)
 HANDLE StartStandIn(const std::string& name)
 {
     const std::string copy = "C:\\app\\" + name;
-    if (!bench::MakeFolders("C:\\app") || !bench::CopyFileTo(bench::DistPath("QuillMapper.exe"), copy))
+    if (!harness::MakeFolders("C:\\app") || !harness::CopyFileTo(harness::DistPath("QuillMapper.exe"), copy))
         return nullptr;
-    HANDLE application = bench::StartProcess(copy);
-    const bool running = application && bench::WaitUntil(
+    HANDLE application = harness::StartProcess(copy);
+    const bool running = application && harness::WaitUntil(
                                             [] {
                                                 HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, "Quill is Running");
                                                 const bool signalled =

@@ -27,7 +27,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 std::vector<RecordedRun> RecordedRuns()
 {
     std::vector<RecordedRun> runs;
-    std::istringstream log(bench::ReadFileBytes(kRunLog));
+    std::istringstream log(harness::ReadFileBytes(kRunLog));
     std::string line;
     while (std::getline(log, line)) {
         if (line == "run") {
@@ -55,17 +55,17 @@ std::vector<RecordedRun> RecordedRuns()
 
 std::string RecorderPackage()
 {
-    return bench::FixturePath("QMv30Recorder.exe");
+    return harness::FixturePath("QMv30Recorder.exe");
 }
 
 std::string WorkFolder()
 {
-    return bench::TempFolder() + "\\QMInst";
+    return harness::TempFolder() + "\\QMInst";
 }
 
-bench::ProcessResult RunPackage(const std::string& package, const std::string& arguments)
+harness::ProcessResult RunPackage(const std::string& package, const std::string& arguments)
 {
-    return bench::RunProcess(package + (arguments.empty() ? "" : " " + arguments), "", 60000);
+    return harness::RunProcess(package + (arguments.empty() ? "" : " " + arguments), "", 60000);
 }
 
 std::string ResourceBytes(const std::string& program, const char* type, WORD id)
@@ -85,16 +85,26 @@ std::string ResourceBytes(const std::string& program, const char* type, WORD id)
 
 std::string PatchedPackage(const std::string& package, const char* type, WORD id, const std::string& bytes)
 {
-    bench::MakeFolders(kVariantFolder);
+    harness::MakeFolders(kVariantFolder);
     const std::string copy = std::string(kVariantFolder) + "\\QMv30.exe";
-    if (!bench::CopyFileTo(package, copy))
+    if (!harness::CopyFileTo(package, copy))
         return "";
-    return bench::ReplaceResource(copy, type, id, bytes) ? copy : "";
+    return harness::ReplaceResource(copy, type, id, bytes) ? copy : "";
 }
 
 bool RemovePlatformCabinet()
 {
-    return DeleteFileA((bench::SystemFolder() + "\\cabinet.dll").c_str()) != FALSE;
+    return DeleteFileA((harness::SystemFolder() + "\\cabinet.dll").c_str()) != FALSE;
+}
+
+std::string InstallOldPlatformCabinet()
+{
+    const std::string library = harness::ReadFileBytes(harness::FixturePath("cabinet_fake.dll"));
+    if (library.empty() || !RemovePlatformCabinet() ||
+        !harness::WriteFileBytes(harness::SystemFolder() + "\\cabinet.dll", library) ||
+        !harness::SetDllOverride("cabinet", "n"))
+        return "";
+    return library;
 }
 
 std::string SystemText(DWORD code)

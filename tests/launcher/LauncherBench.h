@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 
 namespace launcher {
 
@@ -28,7 +28,7 @@ std::string RecorderPackage();
 std::string WorkFolder();
 
 // Runs a package with arguments (bounded wait).
-bench::ProcessResult RunPackage(const std::string& package, const std::string& arguments = "");
+harness::ProcessResult RunPackage(const std::string& package, const std::string& arguments = "");
 
 // Bytes of a resource (type name, id) of a program file.
 std::string ResourceBytes(const std::string& program, const char* type, WORD id);
@@ -40,6 +40,12 @@ std::string PatchedPackage(const std::string& package, const char* type, WORD id
 // Deletes the platform's cabinet library from the system folder, so that it
 // no longer loads.
 bool RemovePlatformCabinet();
+
+// Puts the stand-in cabinet library (tests/cabinet/FakeCabinet.cpp) in the
+// system folder in place of the platform's own, loaded as the platform's:
+// an older platform's library that QM_FAKE_FDI_COPY_ERROR makes refuse the
+// cabinet. Its bytes, or empty on failure.
+std::string InstallOldPlatformCabinet();
 
 // The platform's text for an error code, as the programs show it.
 std::string SystemText(DWORD code);

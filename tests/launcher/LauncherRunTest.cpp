@@ -3,11 +3,13 @@
 // damaged variants, the working folder and its clean-up.
 #include <gtest/gtest.h>
 
+#include <fdi.h>
 #include <shlobj.h>
 
 #include "LauncherBench.h"
+#include "ProductRegistry.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 using launcher::RecordedRuns;
 using launcher::RecorderPackage;
 using launcher::RunPackage;
@@ -29,7 +31,7 @@ std::string SetupCommand(const std::string& suffix = "")
 
 std::string PlatformCabinet()
 {
-    return bench::SystemFolder() + "\\cabinet.dll";
+    return harness::SystemFolder() + "\\cabinet.dll";
 }
 
 void ForgetRuns()
@@ -84,7 +86,7 @@ TEST(LauncherRun, HandsWorkFolderToSetupUnderStatusWindowThenRemovesIt)
     EXPECT_TRUE(window.visible);
     EXPECT_EQ(static_cast<unsigned long>(WS_POPUP | WS_CAPTION), window.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU));
 
-    EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+    EXPECT_FALSE(harness::FolderExists(WorkFolder()));
 }
 
 TEST(LauncherRun, SilentSwitchReachesSetupOnlyAfterSectionMarker)
@@ -131,7 +133,7 @@ TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.version) + (c.package == allowing ? " with NT allowed" : ""));
-        ASSERT_TRUE(bench::SetWindowsVersion(c.version));
+        ASSERT_TRUE(harness::SetWindowsVersion(c.version));
         ForgetRuns();
         BoxRecorder boxes;
         const auto run = RunPackage(c.package);
@@ -152,17 +154,17 @@ TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
         for (const auto& window : seen[0].processWindows)
             EXPECT_NE("QMv30", window.className) << "no status window before the check passes";
         EXPECT_TRUE(RecordedRuns().empty());
-        EXPECT_FALSE(bench::FolderExists(WorkFolder()));
+        EXPECT_FALSE(harness::FolderExists(WorkFolder()));
     }
 }
 
 TEST(LauncherWorkFolder, LeftoverFolderIsReplacedByAFreshOne)
 {
     const std::string folder = WorkFolder();
-    ASSERT_TRUE(bench::MakeFolders(folder + "\\old\\deeper"));
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old.txt", "left over"));
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\old\\deeper\\file.txt", "left over"));
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\QuillMapper.cab", "stale"));
+    ASSERT_TRUE(harness::MakeFolders(folder + "\\old\\deeper"));
+    ASSERT_TRUE(harness::WriteFileBytes(folder + "\\old.txt", "left over"));
+    ASSERT_TRUE(harness::WriteFileBytes(folder + "\\old\\deeper\\file.txt", "left over"));
+    ASSERT_TRUE(harness::WriteFileBytes(folder + "\\QuillMapper.cab", "stale"));
     ASSERT_TRUE(SetFileAttributesA((folder + "\\old.txt").c_str(), FILE_ATTRIBUTE_READONLY));
 
     BoxRecorder boxes;
@@ -173,7 +175,7 @@ TEST(LauncherWorkFolder, LeftoverFolderIsReplacedByAFreshOne)
     const auto runs = RecordedRuns();
     ASSERT_EQ(1u, runs.size());
     EXPECT_EQ(kWorkFiles, runs[0].files) << "the setup program sees only what this run unpacked";
-    EXPECT_FALSE(bench::FolderExists(folder));
+    EXPECT_FALSE(harness::FolderExists(folder));
 }
 
 // What another program left at the working folder's path and the platform
@@ -183,9 +185,9 @@ TEST(LauncherWorkFolder, LeftoverFolderIsReplacedByAFreshOne)
 TEST(LauncherWorkFolder, StaleFolderThatCannotBeRemovedIsRefused)
 {
     const std::string outside = "C:\\users\\Public\\Letters";
-    ASSERT_TRUE(bench::MakeFolders(outside));
-    ASSERT_TRUE(bench::WriteFileBytes(outside + "\\letter.txt", "dear"));
-    const std::string baseTemp = bench::TempFolder();
+    ASSERT_TRUE(harness::MakeFolders(outside));
+    ASSERT_TRUE(harness::WriteFileBytes(outside + "\\letter.txt", "dear"));
+    const std::string baseTemp = harness::TempFolder();
     const struct {
         const char* label;
         bool heldFile;
@@ -202,18 +204,18 @@ TEST(LauncherWorkFolder, StaleFolderThatCannotBeRemovedIsRefused)
         // Wine cannot remove a link, so each case gets a temporary folder of
         // its own; the links go with the prefix.
         const std::string temp = baseTemp + "\\case" + std::to_string(index++);
-        ASSERT_TRUE(bench::MakeFolders(temp));
+        ASSERT_TRUE(harness::MakeFolders(temp));
         SetEnvironmentVariableA("TMP", temp.c_str());
         SetEnvironmentVariableA("TEMP", temp.c_str());
         const std::string folder = WorkFolder();
         if (c.folderIsLink) {
-            ASSERT_TRUE(bench::PlantLink(outside, folder));
+            ASSERT_TRUE(harness::PlantLink(outside, folder));
         } else {
-            ASSERT_TRUE(bench::MakeFolders(folder));
-            ASSERT_TRUE(bench::WriteFileBytes(folder + "\\planted_extra.txt", "planted"));
+            ASSERT_TRUE(harness::MakeFolders(folder));
+            ASSERT_TRUE(harness::WriteFileBytes(folder + "\\planted_extra.txt", "planted"));
         }
         if (c.linkInside) {
-            ASSERT_TRUE(bench::PlantLink(outside, folder + "\\docs"));
+            ASSERT_TRUE(harness::PlantLink(outside, folder + "\\docs"));
         }
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.heldFile) {
@@ -234,8 +236,8 @@ TEST(LauncherWorkFolder, StaleFolderThatCannotBeRemovedIsRefused)
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_ALREADY_EXISTS)},
                   boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty()) << "the setup program ran from the stale folder";
-        EXPECT_EQ("dear", bench::ReadFileBytes(outside + "\\letter.txt"));
-        EXPECT_EQ(std::vector<std::string>{"letter.txt"}, bench::ListFolder(outside));
+        EXPECT_EQ("dear", harness::ReadFileBytes(outside + "\\letter.txt"));
+        EXPECT_EQ(std::vector<std::string>{"letter.txt"}, harness::ListFolder(outside));
     }
     SetEnvironmentVariableA("TMP", nullptr);
     SetEnvironmentVariableA("TEMP", nullptr);
@@ -245,7 +247,7 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
 {
     char startFolder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, startFolder);
-    const auto before = bench::ListFolder(startFolder);
+    const auto before = harness::ListFolder(startFolder);
     // A 255-character temporary folder leaves no room for "\QMInst"; one of
     // 252 characters gives a 259-character working folder that cannot become
     // the current folder; one of 300 is no temporary path at all (the
@@ -259,7 +261,7 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
         temp += "\\" + std::string(length - temp.size() - 1, 'y');
         ASSERT_EQ(length, temp.size());
         if (length < MAX_PATH) {
-            ASSERT_TRUE(bench::MakeFolders(temp));
+            ASSERT_TRUE(harness::MakeFolders(temp));
         }
         SetEnvironmentVariableA("TMP", temp.c_str());
         SetEnvironmentVariableA("TEMP", temp.c_str());
@@ -277,7 +279,7 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
             EXPECT_EQ(launcher::SystemText(ERROR_FILENAME_EXCED_RANGE), seen[0].text);
         }
         EXPECT_TRUE(RecordedRuns().empty());
-        EXPECT_EQ(before, bench::ListFolder(startFolder));
+        EXPECT_EQ(before, harness::ListFolder(startFolder));
     }
 }
 
@@ -299,7 +301,7 @@ TEST(LauncherPayload, MissingPlatformLibraryIsUnpackedIntoSystemFolder)
     const auto runs = RecordedRuns();
     ASSERT_EQ(1u, runs.size()) << "the unpacked library extracted the product cabinet";
     EXPECT_EQ(kWorkFiles, runs[0].files) << "the working-folder copy of Cabinet.dll is gone";
-    const std::string installed = bench::ReadFileBytes(PlatformCabinet());
+    const std::string installed = harness::ReadFileBytes(PlatformCabinet());
     EXPECT_EQ(unpackedSize, installed.size());
     EXPECT_EQ("MZ", installed.substr(0, 2));
 }
@@ -308,20 +310,63 @@ TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
 {
     ASSERT_TRUE(launcher::RemovePlatformCabinet());
     // Let the platform search like Windows does, program folder first.
-    ASSERT_TRUE(bench::SetDllOverride("cabinet", "n,b"));
+    ASSERT_TRUE(harness::SetDllOverride("cabinet", "n,b"));
     const std::string folder = "C:\\downloads";
-    ASSERT_TRUE(bench::MakeFolders(folder));
-    ASSERT_TRUE(bench::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedCabinet.dll"), folder + "\\Cabinet.dll"));
+    ASSERT_TRUE(harness::MakeFolders(folder));
+    ASSERT_TRUE(harness::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("PlantedCabinet.dll"), folder + "\\Cabinet.dll"));
 
     BoxRecorder boxes;
-    const auto run = bench::RunProcess(folder + "\\QMv30.exe", folder, 60000);
+    const auto run = harness::RunProcess(folder + "\\QMv30.exe", folder, 60000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ(kNoBoxes, boxes.Summary());
-    EXPECT_FALSE(bench::FileExists("C:\\planted-cabinet.txt"));
-    EXPECT_TRUE(bench::FileExists(PlatformCabinet())) << "the packed library was installed instead";
+    EXPECT_FALSE(harness::FileExists("C:\\planted-cabinet.txt"));
+    EXPECT_TRUE(harness::FileExists(PlatformCabinet())) << "the packed library was installed instead";
     EXPECT_EQ(1u, RecordedRuns().size());
+}
+
+// An older platform's cabinet library loads but cannot read the package's
+// cabinet: the launcher extracts it once more with the library packed in the
+// package, loaded from the working folder and deleted again before the setup
+// program runs; the platform's own library stays. A failure that is not about
+// the cabinet's format is not retried.
+TEST(LauncherPayload, CabinetThePlatformLibraryCannotReadIsExtractedWithPackedLibrary)
+{
+    const std::string standIn = launcher::InstallOldPlatformCabinet();
+    ASSERT_FALSE(standIn.empty());
+    const struct {
+        int code;
+        bool retried;
+    } cases[] = {
+        {FDIERROR_CORRUPT_CABINET, true},
+        {FDIERROR_BAD_COMPR_TYPE, true},
+        {FDIERROR_MDI_FAIL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ForgetRuns();
+        DeleteFileA((PlatformCabinet() + ".loaded").c_str());
+        SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", std::to_string(c.code).c_str());
+        BoxRecorder boxes;
+        const auto run = RunPackage(RecorderPackage());
+        SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", nullptr);
+        ASSERT_TRUE(run.finished);
+        EXPECT_TRUE(harness::FileExists(PlatformCabinet() + ".loaded")) << "the platform's library was tried first";
+        EXPECT_EQ(standIn, harness::ReadFileBytes(PlatformCabinet()));
+        const auto runs = RecordedRuns();
+        if (c.retried) {
+            EXPECT_EQ(0u, run.exitCode);
+            EXPECT_EQ(kNoBoxes, boxes.Summary());
+            ASSERT_EQ(1u, runs.size());
+            EXPECT_EQ(kWorkFiles, runs[0].files) << "the packed library's copy is gone, the fake's file never came";
+        } else {
+            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ((std::vector<std::string>{"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}),
+                      boxes.Summary());
+            EXPECT_TRUE(runs.empty());
+        }
+    }
 }
 
 // Both programs restrict their library search before anything loads one:
@@ -331,23 +376,23 @@ TEST(LauncherPayload, CabinetDllPlantedBesidePackageIsNeverLoaded)
 TEST(LauncherPayload, ThemeLibraryPlantedBesidePackageOrSetupIsNeverLoaded)
 {
     // Let the platform search like Windows does, program folder first.
-    ASSERT_TRUE(bench::SetDllOverride("uxtheme", "n,b"));
+    ASSERT_TRUE(harness::SetDllOverride("uxtheme", "n,b"));
     const std::string folder = "C:\\downloads";
-    ASSERT_TRUE(bench::MakeFolders(folder));
-    ASSERT_TRUE(bench::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), folder + "\\Setup.exe"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedLibrary.dll"), folder + "\\uxtheme.dll"));
+    ASSERT_TRUE(harness::MakeFolders(folder));
+    ASSERT_TRUE(harness::CopyFileTo(RecorderPackage(), folder + "\\QMv30.exe"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), folder + "\\Setup.exe"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("PlantedLibrary.dll"), folder + "\\uxtheme.dll"));
 
     BoxRecorder boxes;
-    const auto package = bench::RunProcess(folder + "\\QMv30.exe", folder, 60000);
+    const auto package = harness::RunProcess(folder + "\\QMv30.exe", folder, 60000);
     ASSERT_TRUE(package.finished);
     EXPECT_EQ(0u, package.exitCode);
     EXPECT_EQ(1u, RecordedRuns().size());
     // The second uninstall stage without its folder: a window, then nothing.
-    const auto setup = bench::RunProcess(folder + "\\Setup.exe [OP]/B[SW]{SILENT}", folder, 60000);
+    const auto setup = harness::RunProcess(folder + "\\Setup.exe [OP]/B[SW]{SILENT}", folder, 60000);
     ASSERT_TRUE(setup.finished);
     EXPECT_EQ(kNoBoxes, boxes.Summary());
-    EXPECT_EQ("", bench::ReadFileBytes("C:\\planted-library.txt"));
+    EXPECT_EQ("", harness::ReadFileBytes("C:\\planted-library.txt"));
 }
 
 TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
@@ -363,8 +408,8 @@ TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
-        ASSERT_TRUE(bench::WriteFileBytes(c.path, "not a library"));
+        ASSERT_TRUE(harness::MakeFolders(WorkFolder()));
+        ASSERT_TRUE(harness::WriteFileBytes(c.path, "not a library"));
 
         BoxRecorder boxes;
         const auto run = RunPackage(RecorderPackage());
@@ -373,8 +418,8 @@ TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_FILE_EXISTS)},
                   boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
-        EXPECT_EQ("not a library", bench::ReadFileBytes(c.path));
-        EXPECT_TRUE(bench::FileExists(WorkFolder() + "\\Cab.zqm")) << "a stopped run leaves the working folder";
+        EXPECT_EQ("not a library", harness::ReadFileBytes(c.path));
+        EXPECT_TRUE(harness::FileExists(WorkFolder() + "\\Cab.zqm")) << "a stopped run leaves the working folder";
         DeleteFileA(c.path.c_str());
     }
 }
@@ -404,7 +449,7 @@ TEST(LauncherPayload, DamagedPackedLibraryIsReportedAsCorruptedFile)
         EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | Corrupted File"}, boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
-        EXPECT_FALSE(bench::FileExists(PlatformCabinet()));
+        EXPECT_FALSE(harness::FileExists(PlatformCabinet()));
     }
 }
 
@@ -431,7 +476,7 @@ TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
         EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(c.boxes, boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
-        EXPECT_TRUE(bench::FolderExists(WorkFolder()));
+        EXPECT_TRUE(harness::FolderExists(WorkFolder()));
     }
 }
 
@@ -439,20 +484,41 @@ TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
 TEST(LauncherInstall, RealPackageInstallsProductSilently)
 {
     // A file another program left in the working folder is not installed.
-    ASSERT_TRUE(bench::MakeFolders(WorkFolder()));
-    ASSERT_TRUE(bench::WriteFileBytes(WorkFolder() + "\\planted_extra.txt", "planted"));
+    ASSERT_TRUE(harness::MakeFolders(WorkFolder()));
+    ASSERT_TRUE(harness::WriteFileBytes(WorkFolder() + "\\planted_extra.txt", "planted"));
     BoxRecorder boxes;
-    const auto run = RunPackage(bench::DistPath("QMv30.exe"), "[SW]{SILENT}");
+    const auto run = RunPackage(harness::DistPath("QMv30.exe"), "[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
-    EXPECT_FALSE(bench::FolderExists(WorkFolder()));
-    const std::string installDir = bench::SpecialFolder(CSIDL_PROGRAM_FILES) + "\\Corvane\\QuillMapper";
-    EXPECT_TRUE(bench::FileExists(installDir + "\\QuillMapper.exe")) << installDir;
-    EXPECT_TRUE(bench::FileExists(installDir + "\\Setup.exe"));
-    EXPECT_TRUE(bench::FileExists(installDir + "\\qmap_default.htm"));
-    EXPECT_FALSE(bench::FileExists(installDir + "\\planted_extra.txt"));
+    EXPECT_FALSE(harness::FolderExists(WorkFolder()));
+    const std::string installDir = harness::SpecialFolder(CSIDL_PROGRAM_FILES) + "\\Corvane\\QuillMapper";
+    EXPECT_TRUE(harness::FileExists(installDir + "\\QuillMapper.exe")) << installDir;
+    EXPECT_TRUE(harness::FileExists(installDir + "\\Setup.exe"));
+    EXPECT_TRUE(harness::FileExists(installDir + "\\qmap_default.htm"));
+    EXPECT_FALSE(harness::FileExists(installDir + "\\planted_extra.txt"));
     std::string version;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Corvane\\QuillMapper Globals", "BasicVer",
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer",
                                      &version));
     EXPECT_EQ("3.00.005.02", version);
+}
+
+// On a platform whose cabinet library cannot read the product cabinet, the
+// real package installs through its packed library, and nothing of that
+// library lands in the installation folder.
+TEST(LauncherInstall, RealPackageInstallsThroughPackedLibraryWhereThePlatformsCannotRead)
+{
+    ASSERT_FALSE(launcher::InstallOldPlatformCabinet().empty());
+    SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", std::to_string(FDIERROR_BAD_COMPR_TYPE).c_str());
+    BoxRecorder boxes;
+    const auto run = RunPackage(harness::DistPath("QMv30.exe"), "[SW]{SILENT}");
+    SetEnvironmentVariableA("QM_FAKE_FDI_COPY_ERROR", nullptr);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(kNoBoxes, boxes.Summary());
+    const std::string installDir = harness::SpecialFolder(CSIDL_PROGRAM_FILES) + "\\Corvane\\QuillMapper";
+    EXPECT_EQ((std::vector<std::string>{"QuillMapper.exe", "Setup.exe", "qmap_default.htm"}),
+              harness::ListFolder(installDir));
+    EXPECT_EQ(harness::ReadFileBytes(harness::DistPath("QuillMapper.exe")),
+              harness::ReadFileBytes(installDir + "\\QuillMapper.exe"));
+    EXPECT_FALSE(harness::FolderExists(WorkFolder()));
 }

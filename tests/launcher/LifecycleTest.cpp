@@ -5,20 +5,19 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char kPlantedLog[] = "C:\\planted-runs.txt";
@@ -60,15 +59,15 @@ void AddKey(HKEY root, const std::string& rootName, const std::string& path, Sta
 
 void AddFolder(const std::string& folder, State* state)
 {
-    if (!bench::FolderExists(folder))
+    if (!harness::FolderExists(folder))
         return;
     (*state)[folder] = "(folder)";
-    for (const std::string& name : bench::ListFolder(folder)) {
+    for (const std::string& name : harness::ListFolder(folder)) {
         const std::string path = folder + "\\" + name;
-        if (bench::FolderExists(path))
+        if (harness::FolderExists(path))
             AddFolder(path, state);
         else
-            (*state)[path] = bench::ReadFileBytes(path);
+            (*state)[path] = harness::ReadFileBytes(path);
     }
 }
 
@@ -83,7 +82,7 @@ State MachineState()
     AddKey(HKEY_LOCAL_MACHINE, "HKLM", "Software\\Corvane", &state);
     AddKey(HKEY_LOCAL_MACHINE, "HKLM", kUninstallEntry, &state);
     AddFolder(InstallFolder(), &state);
-    AddFolder(bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane", &state);
+    AddFolder(harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane", &state);
     for (const std::string& link : {DesktopLink(), ProgramsMenuLink()}) {
         const Shortcut shortcut = ReadShortcut(link);
         if (shortcut.loaded)
@@ -94,12 +93,12 @@ State MachineState()
 
 std::string Package()
 {
-    return bench::DistPath("QMv30.exe");
+    return harness::DistPath("QMv30.exe");
 }
 
 bool SetupProcessesEnded()
 {
-    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 60000);
+    return harness::WaitUntil([] { return !harness::ProcessRunning("Setup.exe"); }, 60000);
 }
 
 // Runs the package silently, as a user's second double click would run it
@@ -107,11 +106,11 @@ bool SetupProcessesEnded()
 void RunPackage()
 {
     BoxRecorder boxes;
-    const auto run = bench::RunProcess(Package() + " [SW]{SILENT}", "C:\\", 120000);
+    const auto run = harness::RunProcess(Package() + " [SW]{SILENT}", "C:\\", 120000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
-    EXPECT_FALSE(bench::FolderExists(bench::TempFolder() + "\\QMInst"));
+    EXPECT_FALSE(harness::FolderExists(harness::TempFolder() + "\\QMInst"));
     EXPECT_TRUE(SetupProcessesEnded());
 }
 
@@ -120,9 +119,9 @@ void RunPackage()
 void RunUninstallEntry(const std::string& expectedBox)
 {
     std::string command;
-    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
     BoxRecorder boxes;
-    const auto run = bench::RunProcess(command, "C:\\", 30000);
+    const auto run = harness::RunProcess(command, "C:\\", 30000);
     ASSERT_TRUE(run.finished);
     ASSERT_TRUE(SetupProcessesEnded());
     ASSERT_TRUE(boxes.WaitForBoxes(1, 10000));
@@ -158,8 +157,8 @@ TEST(Lifecycle, TwoPackagesStartedTogetherBothSucceed)
     State together;
     {
         BoxRecorder boxes;
-        HANDLE first = bench::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
-        HANDLE second = bench::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
+        HANDLE first = harness::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
+        HANDLE second = harness::StartProcess(Package() + " [SW]{SILENT}", "C:\\");
         ASSERT_NE(nullptr, first);
         ASSERT_NE(nullptr, second);
         for (HANDLE package : {first, second}) {
@@ -184,11 +183,11 @@ TEST(Lifecycle, TwoPackagesStartedTogetherBothSucceed)
 TEST(Lifecycle, PlantedProgramInAPathPrefixNeverRuns)
 {
     CaptureBrowser();
-    ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("PlantedProgram.exe"), "C:\\Program.exe"));
     // A temporary folder with a blank, so that the working folder and the
     // uninstall's copy have one as well.
     const std::string temp = "C:\\Program Temp";
-    ASSERT_TRUE(bench::MakeFolders(temp));
+    ASSERT_TRUE(harness::MakeFolders(temp));
     SetEnvironmentVariableA("TEMP", temp.c_str());
     SetEnvironmentVariableA("TMP", temp.c_str());
     const std::string dir = InstallFolder();
@@ -197,58 +196,58 @@ TEST(Lifecycle, PlantedProgramInAPathPrefixNeverRuns)
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
     // Over an installation whose entry an earlier build wrote unquoted.
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
                                       dir + "\\Setup.exe [OP]/U"));
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
-    EXPECT_TRUE(bench::FileExists(dir + "\\QuillMapper.exe"));
-    EXPECT_TRUE(bench::FileExists(temp + "\\Setup.exe")) << "the reinstall's uninstall ran from the temporary folder";
+    EXPECT_TRUE(harness::FileExists(dir + "\\QuillMapper.exe"));
+    EXPECT_TRUE(harness::FileExists(temp + "\\Setup.exe")) << "the reinstall's uninstall ran from the temporary folder";
 
     RunUninstallEntry(kUninstalled);
-    EXPECT_FALSE(bench::FolderExists(dir));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
-    EXPECT_FALSE(bench::FileExists(kPlantedLog)) << bench::ReadFileBytes(kPlantedLog);
+    EXPECT_FALSE(harness::FolderExists(dir));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(harness::FileExists(kPlantedLog)) << harness::ReadFileBytes(kPlantedLog);
 }
 
 TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
 {
     CaptureBrowser();
-    ASSERT_TRUE(bench::MakeFolders("C:\\Apps [x]"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir", "C:\\Apps [x]"));
+    ASSERT_TRUE(harness::MakeFolders("C:\\Apps [x]"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir", "C:\\Apps [x]"));
     const std::string dir = "C:\\Apps [x]\\Corvane\\QuillMapper";
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
 
     // An update from the web server: the first stage hands this folder to the
     // second in "[FN]", and the second deploys into it.
-    const char* www = std::getenv("QM_BENCH_WWW");
-    ASSERT_NE(nullptr, www) << "needs the bench's web server";
-    const std::string published = bench::FixturePath("updates\\unsigned-newer");
-    ASSERT_TRUE(bench::MakeFolders(std::string(www) + "\\unsigned-newer"));
-    ASSERT_TRUE(bench::CopyFileTo(published + "\\Updates.txt", std::string(www) + "\\Updates.txt"));
-    ASSERT_TRUE(bench::CopyFileTo(published + "\\basic.cab", std::string(www) + "\\unsigned-newer\\basic.cab"));
-    ASSERT_TRUE(bench::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+    const std::string www = harness::ServedFolder();
+    ASSERT_NE("", www) << "needs the tests' web server";
+    const std::string published = harness::FixturePath("updates\\unsigned-newer");
+    ASSERT_TRUE(harness::MakeFolders(www + "\\unsigned-newer"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\Updates.txt", www + "\\Updates.txt"));
+    ASSERT_TRUE(harness::CopyFileTo(published + "\\basic.cab", www + "\\unsigned-newer\\basic.cab"));
+    ASSERT_TRUE(harness::ReplaceResource(dir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     {
         BoxRecorder boxes;
-        const auto run = bench::RunProcess("\"" + dir + "\\Setup.exe\" [OP]/P", dir, 120000);
+        const auto run = harness::RunProcess("\"" + dir + "\\Setup.exe\" [OP]/P", dir, 120000);
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
         EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
         // The clean-up stage removes the working folder.
-        const std::string work = bench::TempFolder() + "\\QMInst";
-        EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(work); }, 30000));
+        const std::string work = harness::TempFolder() + "\\QMInst";
+        EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(work); }, 30000));
         EXPECT_TRUE(SetupProcessesEnded());
     }
-    EXPECT_TRUE(bench::ReadFileBytes(dir + "\\Setup.exe") ==
-                bench::ReadFileBytes(bench::FixturePath("setup-newer\\Setup.exe")));
+    EXPECT_TRUE(harness::ReadFileBytes(dir + "\\Setup.exe") ==
+                harness::ReadFileBytes(harness::FixturePath("setup-newer\\Setup.exe")));
     ExpectRegistryTable(dir, "3.00.006.00");
     // The update restarted the application.
-    EXPECT_TRUE(bench::WaitUntil([] { return bench::ProcessRunning("QuillMapper.exe"); }, 10000));
+    EXPECT_TRUE(harness::WaitUntil([] { return harness::ProcessRunning("QuillMapper.exe"); }, 10000));
 
     RunUninstallEntry(kUninstalled);
-    EXPECT_FALSE(bench::FolderExists(dir));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
-    EXPECT_FALSE(bench::ProcessRunning("QuillMapper.exe")) << "the uninstall stopped the application";
-    bench::KillProcesses("QuillMapper.exe");
+    EXPECT_FALSE(harness::FolderExists(dir));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
+    EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe")) << "the uninstall stopped the application";
+    harness::KillProcesses("QuillMapper.exe");
 }

@@ -4,15 +4,15 @@
 // the job calls can be made to fail; and the package run as a whole.
 #include <gtest/gtest.h>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "EarlierInstallations.h"
 #include "LauncherBench.h"
 #include "LauncherContext.h"
 #include "Processes.h"
+#include "ProductRegistry.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kRunLog[] = "C:\\launcher-runs.txt";
 const char kInstalledFolder[] = "C:\\QM Installed";
@@ -64,14 +64,14 @@ TEST(UninstallWait, SecondStageHasEndedWhenTheLauncherGoesOn)
         {"job not created", [] { jobCalls.createJobObject = NoJob; }},
         {"process cannot join the job", [] { jobCalls.assignProcessToJobObject = NoAssignment; }},
     };
-    const std::string uninstall = bench::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder;
+    const std::string uninstall = harness::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileA(kRunLog);
-        ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", uninstall));
+        ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", uninstall));
 
         JobCallsGuard guard;
         c.prepare();
@@ -81,8 +81,8 @@ TEST(UninstallWait, SecondStageHasEndedWhenTheLauncherGoesOn)
         const DWORD elapsed = GetTickCount() - start;
 
         // The second stage sleeps 2 s, records, then removes the folder.
-        EXPECT_NE(std::string::npos, bench::ReadFileBytes(kRunLog).find("command=second stage"));
-        EXPECT_FALSE(bench::FolderExists(kInstalledFolder));
+        EXPECT_NE(std::string::npos, harness::ReadFileBytes(kRunLog).find("command=second stage"));
+        EXPECT_FALSE(harness::FolderExists(kInstalledFolder));
         EXPECT_GE(elapsed, 1900u);
         EXPECT_LT(elapsed, 30000u) << "the wait ends with the second stage, not at a time limit";
     }
@@ -92,11 +92,11 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
 {
     // An uninstall that ends at once and leaves the folder: the launcher goes
     // on after 60 s.
-    ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
-                                      bench::FixturePath("PlantedProgram.exe")));
+    ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      harness::FixturePath("PlantedProgram.exe")));
     JobCallsGuard guard;
     jobCalls.createJobObject = NoJob;
     PackageContext context;
@@ -105,16 +105,16 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
     const DWORD elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 59000u);
     EXPECT_LT(elapsed, 90000u);
-    EXPECT_TRUE(bench::FolderExists(kInstalledFolder));
+    EXPECT_TRUE(harness::FolderExists(kInstalledFolder));
 }
 
 TEST(UninstallWait, PackageStartsSetupOnlyAfterTheUninstallsSecondStage)
 {
-    ASSERT_TRUE(bench::MakeFolders(kInstalledFolder));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer", "3.00.005.02"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", kInstalledFolder));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
-                                      bench::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder));
+    ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+                                      harness::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder));
     DeleteFileA(kRunLog);
     const auto run = launcher::RunPackage(launcher::RecorderPackage());
     ASSERT_TRUE(run.finished);
@@ -125,5 +125,5 @@ TEST(UninstallWait, PackageStartsSetupOnlyAfterTheUninstallsSecondStage)
     ASSERT_EQ(2u, runs.size());
     EXPECT_EQ("second stage", runs[0].command);
     EXPECT_EQ("\"" + launcher::WorkFolder() + "\\Setup.exe\"", runs[1].command);
-    EXPECT_FALSE(bench::FolderExists(kInstalledFolder));
+    EXPECT_FALSE(harness::FolderExists(kInstalledFolder));
 }

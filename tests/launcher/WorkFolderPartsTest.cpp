@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "FreshFolder.h"
 #include "LauncherContext.h"
 #include "WorkFolder.h"
@@ -15,8 +15,8 @@ namespace {
 
 std::string MakeFolderIn(LauncherContext& context, const std::string& name)
 {
-    const std::string folder = bench::TempFolder() + "\\" + name;
-    EXPECT_TRUE(bench::MakeFolders(folder));
+    const std::string folder = harness::TempFolder() + "\\" + name;
+    EXPECT_TRUE(harness::MakeFolders(folder));
     lstrcpynA(context.workFolder, folder.c_str(), sizeof(context.workFolder));
     return folder;
 }
@@ -28,13 +28,13 @@ TEST(WorkFolderCleanUp, FileInUseGetsTenAttemptsThenStaysWithItsFolder)
 {
     LauncherContext context;
     const std::string folder = MakeFolderIn(context, "QMInst");
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\locked.txt", "in use"));
-    ASSERT_TRUE(bench::WriteFileBytes(folder + "\\free.txt", "free"));
+    ASSERT_TRUE(harness::WriteFileBytes(folder + "\\locked.txt", "in use"));
+    ASSERT_TRUE(harness::WriteFileBytes(folder + "\\free.txt", "free"));
     HANDLE held = CreateFileA((folder + "\\locked.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
 
-    bench::BoxRecorder boxes(true);
+    harness::BoxRecorder boxes(true);
     const DWORD start = GetTickCount();
     const int removed = RemoveWorkFolder(context);
     const DWORD elapsed = GetTickCount() - start;
@@ -42,7 +42,7 @@ TEST(WorkFolderCleanUp, FileInUseGetsTenAttemptsThenStaysWithItsFolder)
     EXPECT_EQ(0, removed);
     EXPECT_GE(elapsed, 9u * 50u - 20u);
     EXPECT_LT(elapsed, 2000u) << "more attempts than the launcher's 10";
-    EXPECT_EQ(std::vector<std::string>{"locked.txt"}, bench::ListFolder(folder));
+    EXPECT_EQ(std::vector<std::string>{"locked.txt"}, harness::ListFolder(folder));
     EXPECT_TRUE(boxes.Summary().empty());
 }
 
@@ -51,12 +51,12 @@ TEST(WorkFolderCleanUp, OnlyFirstHundredEntriesOfAFolderAreDeleted)
 {
     LauncherContext context;
     const std::string folder = MakeFolderIn(context, "QMInst");
-    ASSERT_TRUE(bench::MakeFolders(folder + "\\sub"));
+    ASSERT_TRUE(harness::MakeFolders(folder + "\\sub"));
     for (int index = 0; index < 105; ++index)
-        ASSERT_TRUE(bench::WriteFileBytes(folder + "\\sub\\leftover" + std::to_string(index) + ".txt", "x"));
+        ASSERT_TRUE(harness::WriteFileBytes(folder + "\\sub\\leftover" + std::to_string(index) + ".txt", "x"));
     EXPECT_EQ(0, RemoveWorkFolder(context));
-    EXPECT_EQ(5u, bench::ListFolder(folder + "\\sub").size());
-    EXPECT_EQ(std::vector<std::string>{"sub"}, bench::ListFolder(folder));
+    EXPECT_EQ(5u, harness::ListFolder(folder + "\\sub").size());
+    EXPECT_EQ(std::vector<std::string>{"sub"}, harness::ListFolder(folder));
 }
 
 // Run as administrator (Wine always is): the fresh working folder is made
@@ -67,14 +67,14 @@ TEST(WorkFolderCleanUp, OnlyFirstHundredEntriesOfAFolderAreDeleted)
 TEST(WorkFolderCreation, FreshFolderIsMadeWithAnAdministratorsOnlyDescriptor)
 {
     LauncherContext context;
-    const std::string stale = bench::TempFolder() + "\\QMInst";
-    ASSERT_TRUE(bench::MakeFolders(stale + "\\old"));
-    ASSERT_TRUE(bench::WriteFileBytes(stale + "\\old\\planted_extra.txt", "planted"));
+    const std::string stale = harness::TempFolder() + "\\QMInst";
+    ASSERT_TRUE(harness::MakeFolders(stale + "\\old"));
+    ASSERT_TRUE(harness::WriteFileBytes(stale + "\\old\\planted_extra.txt", "planted"));
     CreateWorkFolder(context);
     char current[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, current);
     EXPECT_EQ(stale, current);
-    EXPECT_EQ(std::vector<std::string>{}, bench::ListFolder(stale)) << "a fresh folder";
+    EXPECT_EQ(std::vector<std::string>{}, harness::ListFolder(stale)) << "a fresh folder";
 
     const LocalMemory descriptor = AdminOnlyFolderDescriptor();
     ASSERT_TRUE(descriptor);

@@ -3,7 +3,7 @@
 // and the progress window's place.
 #include <gtest/gtest.h>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "OwnedText.h"
 #include "SetupContext.h"
 
@@ -69,7 +69,7 @@ TEST(SetupContext, InstallFolderFollowsProgramFilesSetting)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.programFiles.size());
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir", c.programFiles));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kCurrentVersion, "ProgramFilesDir", c.programFiles));
         SetupContext setup(GetModuleHandleA(nullptr));
         EXPECT_EQ(c.installDir, setup.installDir);
     }

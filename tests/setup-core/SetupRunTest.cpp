@@ -3,13 +3,13 @@
 // have their own tests; these runs stay clear of the program's own folder.)
 #include <gtest/gtest.h>
 
-#include "Bench.h"
+#include "Harness.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 
 namespace {
 
-const bench::WindowSnapshot* FindWindowOfClass(const bench::MessageBoxRecord& box, const std::string& className)
+const harness::WindowSnapshot* FindWindowOfClass(const harness::MessageBoxRecord& box, const std::string& className)
 {
     for (const auto& window : box.processWindows) {
         if (window.className == className)
@@ -35,7 +35,7 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         BoxRecorder boxes;
-        const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + c.arguments);
+        const auto run = harness::RunProcess(harness::DistPath("Setup.exe") + c.arguments);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(c.exitCode, run.exitCode);
         EXPECT_EQ(c.boxes, boxes.Summary());
@@ -45,7 +45,7 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
 TEST(SetupRun, BoxesHaveNoOwnerNoIconAndOnlyOk)
 {
     BoxRecorder boxes;
-    const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/B");
+    const auto run = harness::RunProcess(harness::DistPath("Setup.exe") + " [OP]/B");
     ASSERT_TRUE(run.finished);
     const auto seen = boxes.Boxes();
     ASSERT_EQ(1u, seen.size());
@@ -57,7 +57,7 @@ TEST(SetupRun, BoxesHaveNoOwnerNoIconAndOnlyOk)
 TEST(SetupRun, ProgressWindowOfTheSecondUninstallStage)
 {
     BoxRecorder boxes;
-    ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/B").finished);
+    ASSERT_TRUE(harness::RunProcess(harness::DistPath("Setup.exe") + " [OP]/B").finished);
     const auto seen = boxes.Boxes();
     ASSERT_EQ(1u, seen.size());
     const auto* window = FindWindowOfClass(seen[0], "SETUP");

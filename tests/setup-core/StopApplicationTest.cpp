@@ -2,12 +2,12 @@
 // given 10 seconds, then terminated with its event reset.
 #include <gtest/gtest.h>
 
-#include "Bench.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace {
 
 const char kEventName[] = "Quill is Running";
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 
 class StopApplication : public ::testing::Test {
 protected:
@@ -16,13 +16,13 @@ protected:
     // event.
     HANDLE StartApplication(const std::string& program, const std::string& name = "QuillMapper.exe")
     {
-        const std::string folder = bench::TempFolder() + "\\app";
-        bench::MakeFolders(folder);
+        const std::string folder = harness::TempFolder() + "\\app";
+        harness::MakeFolders(folder);
         const std::string copy = folder + "\\" + name;
-        EXPECT_TRUE(bench::CopyFileTo(program, copy));
-        HANDLE process = bench::StartProcess(copy, folder);
+        EXPECT_TRUE(harness::CopyFileTo(program, copy));
+        HANDLE process = harness::StartProcess(copy, folder);
         EXPECT_NE(nullptr, process);
-        const bool up = bench::WaitUntil([] { return EventSignalled(); }, 20000);
+        const bool up = harness::WaitUntil([] { return EventSignalled(); }, 20000);
         EXPECT_TRUE(up) << "the application never signalled its event";
         return process;
     }
@@ -46,17 +46,17 @@ protected:
 
     // The second uninstall stage without a folder: it stops the application
     // first, then fails at once (silently) without touching anything.
-    bench::ProcessResult RunSetup(const std::string& arguments)
+    harness::ProcessResult RunSetup(const std::string& arguments)
     {
-        return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, "", 60000);
+        return harness::RunProcess(harness::DistPath("Setup.exe") + arguments, "", 60000);
     }
 
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 TEST_F(StopApplication, ApplicationThatListensEndsByItself)
 {
-    HANDLE app = StartApplication(bench::DistPath("QuillMapper.exe"));
+    HANDLE app = StartApplication(harness::DistPath("QuillMapper.exe"));
     const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 99;
@@ -68,7 +68,7 @@ TEST_F(StopApplication, ApplicationThatListensEndsByItself)
 
 TEST_F(StopApplication, DeafApplicationIsTerminatedAndItsEventReset)
 {
-    HANDLE app = StartApplication(bench::FixturePath("QuillMapperStubborn.exe"));
+    HANDLE app = StartApplication(harness::FixturePath("QuillMapperStubborn.exe"));
     // Hold the event so that its state outlives the application.
     HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, kEventName);
     ASSERT_NE(nullptr, event);
@@ -87,7 +87,7 @@ TEST_F(StopApplication, DeafApplicationIsTerminatedAndItsEventReset)
 
 TEST_F(StopApplication, EveryTopLevelWindowIsAskedToClose)
 {
-    HANDLE app = StartApplication(bench::FixturePath("TwoWindowApp.exe"));
+    HANDLE app = StartApplication(harness::FixturePath("TwoWindowApp.exe"));
     const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 99;
@@ -101,7 +101,7 @@ TEST_F(StopApplication, EveryTopLevelWindowIsAskedToClose)
 // nothing is posted to it, nothing waits, it is not terminated.
 TEST_F(StopApplication, WindowOfAnotherProgramIsLeftAlone)
 {
-    HANDLE other = StartApplication(bench::FixturePath("QuillMapperStubborn.exe"), "Notes.exe");
+    HANDLE other = StartApplication(harness::FixturePath("QuillMapperStubborn.exe"), "Notes.exe");
     const DWORD start = GetTickCount();
     const auto run = RunSetup(" [OP]/B[SW]{SILENT}");
     const DWORD elapsed = GetTickCount() - start;
@@ -118,7 +118,7 @@ TEST_F(StopApplication, WindowOfAnotherProgramIsLeftAlone)
 
 TEST_F(StopApplication, CleanUpLeavesTheApplicationRunning)
 {
-    HANDLE app = StartApplication(bench::DistPath("QuillMapper.exe"));
+    HANDLE app = StartApplication(harness::DistPath("QuillMapper.exe"));
     const auto run = RunSetup(" [OP]/C");
     ASSERT_TRUE(run.finished);
     DWORD exitCode = 0;
@@ -138,7 +138,7 @@ TEST_F(StopApplication, SignalledEventWithoutWindowValueIsLeftAlone)
         SCOPED_TRACE(zeroValue ? "value 0" : "no value");
         if (zeroValue) {
             const DWORD zero = 0;
-            ASSERT_TRUE(bench::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobals, "Main Frame hWnd", &zero, 4));
+            ASSERT_TRUE(harness::RegWriteBinary(HKEY_LOCAL_MACHINE, kGlobalsKey, "Main Frame hWnd", &zero, 4));
         }
         const DWORD start = GetTickCount();
         const auto run = RunSetup(" [OP]/B[SW]{SILENT}");

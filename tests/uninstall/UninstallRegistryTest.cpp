@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ProductRegistry.h"
 #include "RegistryCalls.h"
 #include "Uninstaller.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 const char kInstallDir[] = "C:\\Apps\\Quill Maps";
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
-const char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 
 // What the fakes saw, one line per call, keys named from their root down.
 struct Recording {

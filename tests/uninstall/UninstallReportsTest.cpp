@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
 #include "Uninstaller.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const std::string kUnable = "Uninstall Error | Unable To Uninstall";
 
 std::string SystemText(DWORD code)
@@ -49,12 +49,12 @@ private:
 
 std::string Desktop()
 {
-    return bench::SpecialFolder(CSIDL_DESKTOPDIRECTORY);
+    return harness::SpecialFolder(CSIDL_DESKTOPDIRECTORY);
 }
 
 std::string Menu()
 {
-    return bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane";
+    return harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane";
 }
 
 }  // namespace
@@ -66,10 +66,10 @@ std::string Menu()
 // copied, in silent runs too.
 TEST(UninstallReports, TemporaryFolderThatCannotBeUsedEndsTheFirstStage)
 {
-    ASSERT_TRUE(bench::MakeFolders("C:\\Keep"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
-    const std::string realCopy = bench::TempFolder() + "\\Setup.exe";
+    ASSERT_TRUE(harness::MakeFolders("C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
+    const std::string realCopy = harness::TempFolder() + "\\Setup.exe";
     DeleteFileA(realCopy.c_str());
     const std::string tempError = "Uninstall Error  1 | " + SystemText(ERROR_FILENAME_EXCED_RANGE);
 
@@ -86,16 +86,16 @@ TEST(UninstallReports, TemporaryFolderThatCannotBeUsedEndsTheFirstStage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        bench::BoxRecorder boxes;
-        bench::ProcessResult run;
+        harness::BoxRecorder boxes;
+        harness::ProcessResult run;
         {
             ScopedVariable tmp("TMP", c.tmp);
             ScopedVariable temp("TEMP", c.tmp);
-            run = bench::RunProcess(std::string("C:\\Keep\\Setup.exe [OP]/U") + (c.silent ? "[SW]{SILENT}" : ""),
+            run = harness::RunProcess(std::string("C:\\Keep\\Setup.exe [OP]/U") + (c.silent ? "[SW]{SILENT}" : ""),
                                     "C:\\", 30000);
         }
         ASSERT_TRUE(run.finished);
-        ASSERT_TRUE(bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 30000));
+        ASSERT_TRUE(harness::WaitUntil([] { return !harness::ProcessRunning("Setup.exe"); }, 30000));
         const std::vector<std::string> expected =
             c.silent ? std::vector<std::string>{tempError} : std::vector<std::string>{tempError, kUnable};
         EXPECT_EQ(expected, boxes.Summary());
@@ -104,8 +104,8 @@ TEST(UninstallReports, TemporaryFolderThatCannotBeUsedEndsTheFirstStage)
             EXPECT_FALSE(box.hasIcon) << box.Describe();
             EXPECT_EQ(std::vector<int>{IDOK}, box.buttons) << box.Describe();
         }
-        EXPECT_FALSE(bench::FileExists(realCopy)) << "no copy was made anywhere else";
-        EXPECT_TRUE(bench::FileExists("C:\\Keep\\Setup.exe"));
+        EXPECT_FALSE(harness::FileExists(realCopy)) << "no copy was made anywhere else";
+        EXPECT_TRUE(harness::FileExists("C:\\Keep\\Setup.exe"));
     }
 }
 
@@ -141,18 +141,18 @@ TEST(UninstallReports, ShortcutThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(bench::MakeFolders(Menu()));
+        ASSERT_TRUE(harness::MakeFolders(Menu()));
         if (c.desktopPresent) {
-            ASSERT_TRUE(bench::WriteFileBytes(desktopLink, "desktop shortcut"));
+            ASSERT_TRUE(harness::WriteFileBytes(desktopLink, "desktop shortcut"));
         }
         switch (c.menu) {
         case MenuLink::Present:
         case MenuLink::BesideAnother:
         case MenuLink::ReadOnly:
-            ASSERT_TRUE(bench::WriteFileBytes(menuLink, "menu shortcut"));
+            ASSERT_TRUE(harness::WriteFileBytes(menuLink, "menu shortcut"));
             break;
         case MenuLink::Folder:
-            ASSERT_TRUE(bench::MakeFolders(menuLink));
+            ASSERT_TRUE(harness::MakeFolders(menuLink));
             break;
         case MenuLink::Missing:
             break;
@@ -161,10 +161,10 @@ TEST(UninstallReports, ShortcutThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
             ASSERT_TRUE(SetFileAttributesA(menuLink.c_str(), FILE_ATTRIBUTE_READONLY));
         }
         if (c.menu == MenuLink::BesideAnother) {
-            ASSERT_TRUE(bench::WriteFileBytes(Menu() + "\\QuillMapper Viewer.LNK", "another shortcut"));
+            ASSERT_TRUE(harness::WriteFileBytes(Menu() + "\\QuillMapper Viewer.LNK", "another shortcut"));
         }
 
-        bench::BoxRecorder boxes(true);
+        harness::BoxRecorder boxes(true);
         Uninstaller uninstaller;
         // A shortcut that stays is an incomplete uninstall.
         const bool stays = c.menu == MenuLink::ReadOnly || c.menu == MenuLink::Folder;
@@ -174,9 +174,9 @@ TEST(UninstallReports, ShortcutThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
             EXPECT_FALSE(box.hasOwner) << box.Describe();
             EXPECT_FALSE(box.hasIcon) << box.Describe();
         }
-        EXPECT_FALSE(bench::FileExists(desktopLink));
-        EXPECT_EQ(c.menu == MenuLink::ReadOnly, bench::FileExists(menuLink));
-        EXPECT_EQ(c.menuFolderStays, bench::FolderExists(Menu()));
+        EXPECT_FALSE(harness::FileExists(desktopLink));
+        EXPECT_EQ(c.menu == MenuLink::ReadOnly, harness::FileExists(menuLink));
+        EXPECT_EQ(c.menuFolderStays, harness::FolderExists(Menu()));
 
         // What a case left is cleared for the next.
         SetFileAttributesA(menuLink.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "InstallBench.h"
+#include "ProductRegistry.h"
 
-using bench::BoxRecorder;
+using harness::BoxRecorder;
 using namespace install_bench;
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kProEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
@@ -29,16 +29,16 @@ std::string Install()
 {
     CaptureBrowser();
     const std::string work = MakeWorkFolder();
-    const auto run = bench::RunProcess("\"" + work + "\\Setup.exe\" [SW]{SILENT}", work, 60000);
+    const auto run = harness::RunProcess("\"" + work + "\\Setup.exe\" [SW]{SILENT}", work, 60000);
     EXPECT_TRUE(run.finished);
     const std::string dir = InstallFolder();
-    EXPECT_TRUE(bench::FileExists(dir + "\\Setup.exe"));
+    EXPECT_TRUE(harness::FileExists(dir + "\\Setup.exe"));
     return dir;
 }
 
 bool SetupProcessesEnded()
 {
-    return bench::WaitUntil([] { return !bench::ProcessRunning("Setup.exe"); }, 30000);
+    return harness::WaitUntil([] { return !harness::ProcessRunning("Setup.exe"); }, 30000);
 }
 
 // Runs the uninstall entry's command, with " [SW]{SILENT}" appended as the
@@ -47,8 +47,8 @@ bool SetupProcessesEnded()
 void RunUninstallEntry(bool silent, DWORD exitCode = 0)
 {
     std::string command;
-    ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
-    const auto run = bench::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    const auto run = harness::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(exitCode, run.exitCode);
     ASSERT_TRUE(SetupProcessesEnded());
@@ -60,18 +60,12 @@ void RunUninstallEntry(bool silent, DWORD exitCode = 0)
 std::string RegisterProbeServer(const std::string& watchedFolder)
 {
     const std::string folder = "C:\\ComServer";
-    EXPECT_TRUE(bench::MakeFolders(folder));
-    EXPECT_TRUE(bench::CopyFileTo(bench::FixturePath("ComServerProbe.dll"), folder + "\\ComServerProbe.dll"));
-    EXPECT_TRUE(bench::RegWriteString(HKEY_CLASSES_ROOT, kComServer, "", folder + "\\ComServerProbe.dll"));
+    EXPECT_TRUE(harness::MakeFolders(folder));
+    EXPECT_TRUE(harness::CopyFileTo(harness::FixturePath("ComServerProbe.dll"), folder + "\\ComServerProbe.dll"));
+    EXPECT_TRUE(harness::RegWriteString(HKEY_CLASSES_ROOT, kComServer, "", folder + "\\ComServerProbe.dll"));
     // Handed on through the setup program's stages to regsvr32.
     SetEnvironmentVariableA("QM_PROBE_FOLDER", watchedFolder.c_str());
     return folder + "\\probe.txt";
-}
-
-bool HasValue(HKEY root, const std::string& key, const std::string& value)
-{
-    std::string data;
-    return bench::RegReadString(root, key, value, &data);
 }
 
 void ExpectInstallationKeysGone()
@@ -95,18 +89,18 @@ void ExpectInstallationKeysGone()
         {HKEY_LOCAL_MACHINE, kUninstallEntry},
     };
     for (const auto& key : gone)
-        EXPECT_FALSE(bench::RegKeyExists(key.root, key.key)) << key.key;
+        EXPECT_FALSE(harness::RegKeyExists(key.root, key.key)) << key.key;
     // The version-independent ProgID keeps its own key and value.
     std::string progId;
-    EXPECT_TRUE(bench::RegReadString(HKEY_CLASSES_ROOT, kProgId, "", &progId));
+    EXPECT_TRUE(harness::RegReadString(HKEY_CLASSES_ROOT, kProgId, "", &progId));
     EXPECT_EQ("QuillMapperInstaller Class", progId);
 }
 
 void ExpectShortcutsGone()
 {
-    EXPECT_FALSE(bench::FileExists(DesktopLink()));
-    EXPECT_FALSE(bench::FileExists(ProgramsMenuLink()));
-    EXPECT_FALSE(bench::FolderExists(bench::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane"));
+    EXPECT_FALSE(harness::FileExists(DesktopLink()));
+    EXPECT_FALSE(harness::FileExists(ProgramsMenuLink()));
+    EXPECT_FALSE(harness::FolderExists(harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane"));
 }
 
 struct ScenarioCase {
@@ -130,18 +124,18 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     const ScenarioCase& c = GetParam();
     const std::string dir = Install();
     // What the application leaves in the settings key, and the other edition.
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", "C:\\maps\\a.qmh"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", "C:\\maps\\a.qmh"));
     if (c.proEdition) {
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kProEntry, "DisplayName", "QuillMapper Pro"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kProEntry, "DisplayName", "QuillMapper Pro"));
     }
     if (c.desktopLinkRemoved) {
         ASSERT_TRUE(DeleteFileA(DesktopLink().c_str()));
     }
     ASSERT_TRUE(SetFileAttributesA((dir + "\\qmap_default.htm").c_str(), FILE_ATTRIBUTE_READONLY));
-    const std::string copy = bench::TempFolder() + "\\Setup.exe";
-    ASSERT_TRUE(bench::WriteFileBytes(copy, "an earlier uninstall's copy"));
+    const std::string copy = harness::TempFolder() + "\\Setup.exe";
+    ASSERT_TRUE(harness::WriteFileBytes(copy, "an earlier uninstall's copy"));
     const std::string probe = RegisterProbeServer(dir + "\\QuillMapper.exe");
-    const std::string installedSetup = bench::ReadFileBytes(dir + "\\Setup.exe");
+    const std::string installedSetup = harness::ReadFileBytes(dir + "\\Setup.exe");
 
     BoxRecorder boxes;
     RunUninstallEntry(c.silent);
@@ -160,26 +154,26 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
         EXPECT_EQ(std::vector<int>{IDOK}, box.buttons) << box.Describe();
     }
     ExpectInstallationKeysGone();
-    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
+    EXPECT_FALSE(harness::RegValueExists(HKEY_CURRENT_USER, kTrustKey, dir + "\\QuillMapper.exe"));
     if (c.proEdition) {
         // Shared with the other edition: only this installation's values go.
-        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
-        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicVer"));
-        EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name"));
-        EXPECT_TRUE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kProEntry));
+        EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
+        EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
+        EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name"));
+        EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kProEntry));
     } else {
-        EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobals));
+        EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     }
     ExpectShortcutsGone();
-    EXPECT_FALSE(bench::FolderExists(dir));
-    EXPECT_TRUE(bench::FolderExists(dir.substr(0, dir.rfind('\\')))) << "the vendor folder is not the installation's";
+    EXPECT_FALSE(harness::FolderExists(dir));
+    EXPECT_TRUE(harness::FolderExists(dir.substr(0, dir.rfind('\\')))) << "the vendor folder is not the installation's";
     // The first stage's copy stays, over the earlier one.
-    EXPECT_EQ(installedSetup, bench::ReadFileBytes(copy));
+    EXPECT_EQ(installedSetup, harness::ReadFileBytes(copy));
     // regsvr32 is not waited for, and runs after the installation's files are
     // gone (but the installed Setup.exe, the first stage's program).
-    ASSERT_TRUE(bench::WaitUntil([&] { return bench::FileExists(probe); }, 15000));
-    EXPECT_TRUE(bench::WaitUntil([&] { return bench::ReadFileBytes(probe) == "unregistered folder gone"; }, 5000))
-        << bench::ReadFileBytes(probe);
+    ASSERT_TRUE(harness::WaitUntil([&] { return harness::FileExists(probe); }, 15000));
+    EXPECT_TRUE(harness::WaitUntil([&] { return harness::ReadFileBytes(probe) == "unregistered folder gone"; }, 5000))
+        << harness::ReadFileBytes(probe);
 }
 
 INSTANTIATE_TEST_SUITE_P(UninstallRun, UninstallScenario,
@@ -191,7 +185,7 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 {
     const std::string dir = Install();
     const std::string held = dir + "\\qmap_default.htm";
-    bench::FileHolder holder(held, 120000);
+    harness::FileHolder holder(held, 120000);
     ASSERT_TRUE(holder.Held());
 
     BoxRecorder boxes;
@@ -205,7 +199,7 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
     // holder.
     EXPECT_GE(elapsed, static_cast<DWORD>(50 * 50));
     EXPECT_TRUE(holder.Running());
-    EXPECT_EQ(std::vector<std::string>{"qmap_default.htm"}, bench::ListFolder(dir));
+    EXPECT_EQ(std::vector<std::string>{"qmap_default.htm"}, harness::ListFolder(dir));
     ExpectInstallationKeysGone();
     ExpectShortcutsGone();
 }
@@ -213,22 +207,22 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
 {
     // Something of an installation that a wrong deletion would take along.
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
                                       "C:\\Keep\\Setup.exe [OP]/U"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
     for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps", "C:\\Apps[1]\\QuillMapper"})
-        ASSERT_TRUE(bench::MakeFolders(folder));
+        ASSERT_TRUE(harness::MakeFolders(folder));
     for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps[1]\\QuillMapper"})
-        ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), std::string(folder) + "\\Setup.exe"));
-    ASSERT_TRUE(bench::WriteFileBytes("C:\\Apps\\keep.txt", "keep"));
+        ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), std::string(folder) + "\\Setup.exe"));
+    ASSERT_TRUE(harness::WriteFileBytes("C:\\Apps\\keep.txt", "keep"));
     char windows[MAX_PATH];
     ASSERT_TRUE(GetWindowsDirectoryA(windows, MAX_PATH));
     // A folder of the user's documents and one of the system's.
-    const std::string letters = bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
-    ASSERT_TRUE(bench::MakeFolders(letters));
-    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\letter.txt", "dear"));
-    const std::string drivers = bench::SystemFolder() + "\\drivers";
-    const std::vector<std::string> driverFiles = bench::ListFolder(drivers);
+    const std::string letters = harness::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
+    ASSERT_TRUE(harness::MakeFolders(letters));
+    ASSERT_TRUE(harness::WriteFileBytes(letters + "\\letter.txt", "dear"));
+    const std::string drivers = harness::SystemFolder() + "\\drivers";
+    const std::vector<std::string> driverFiles = harness::ListFolder(drivers);
     ASSERT_FALSE(driverFiles.empty());
 
     const struct {
@@ -246,35 +240,35 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         BoxRecorder boxes;
-        const auto run = bench::RunProcess(c.command, "C:\\Stage", 30000);
+        const auto run = harness::RunProcess(c.command, "C:\\Stage", 30000);
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(SetupProcessesEnded());
         EXPECT_EQ(c.boxes, boxes.Summary());
     }
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
-    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
-    EXPECT_TRUE(bench::FileExists("C:\\Apps\\keep.txt"));
-    EXPECT_TRUE(bench::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
-    EXPECT_TRUE(bench::FolderExists(std::string(windows) + "\\system32"));
-    EXPECT_EQ("dear", bench::ReadFileBytes(letters + "\\letter.txt"));
-    EXPECT_EQ(driverFiles, bench::ListFolder(drivers));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
+    EXPECT_TRUE(harness::FileExists("C:\\Apps\\keep.txt"));
+    EXPECT_TRUE(harness::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
+    EXPECT_TRUE(harness::FolderExists(std::string(windows) + "\\system32"));
+    EXPECT_EQ("dear", harness::ReadFileBytes(letters + "\\letter.txt"));
+    EXPECT_EQ(driverFiles, harness::ListFolder(drivers));
 }
 
 TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
 {
-    ASSERT_TRUE(bench::MakeFolders("C:\\Keep"));
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", "C:\\Keep"));
-    ASSERT_TRUE(bench::CopyFileTo(bench::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
+    ASSERT_TRUE(harness::MakeFolders("C:\\Keep"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
+    ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), "C:\\Keep\\Setup.exe"));
     // A folder in the copy's place: the copy fails as the platform says.
-    const std::string copy = bench::TempFolder() + "\\Setup.exe";
-    ASSERT_TRUE(bench::MakeFolders(copy));
+    const std::string copy = harness::TempFolder() + "\\Setup.exe";
+    ASSERT_TRUE(harness::MakeFolders(copy));
     ASSERT_FALSE(CopyFileA("C:\\Keep\\Setup.exe", copy.c_str(), FALSE));
     const std::string copyError = "Uninstall Error 2 | " + SystemText(GetLastError());
 
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "reported");
         BoxRecorder boxes;
-        const auto run = bench::RunProcess(std::string("C:\\Keep\\Setup.exe [OP]/U") + (silent ? "[SW]{SILENT}" : ""),
+        const auto run = harness::RunProcess(std::string("C:\\Keep\\Setup.exe [OP]/U") + (silent ? "[SW]{SILENT}" : ""),
                                            "C:\\", 30000);
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(SetupProcessesEnded());
@@ -282,7 +276,7 @@ TEST(UninstallRun, CopyThatCannotBeMadeEndsTheFirstStage)
         const std::vector<std::string> expected =
             silent ? std::vector<std::string>{copyError} : std::vector<std::string>{copyError, kUnable};
         EXPECT_EQ(expected, boxes.Summary());
-        EXPECT_TRUE(bench::FileExists("C:\\Keep\\Setup.exe"));
+        EXPECT_TRUE(harness::FileExists("C:\\Keep\\Setup.exe"));
     }
 }
 
@@ -291,16 +285,16 @@ TEST(UninstallRun, CopyOutsideTheInstallationDeletesNothing)
     const std::string dir = Install();
     // A copy beside the user's own files, and one with the product program
     // beside it as well.
-    const std::string letters = bench::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
+    const std::string letters = harness::SpecialFolder(CSIDL_PERSONAL) + "\\Letters";
     const std::string both = "C:\\Backup of QuillMapper";
-    ASSERT_TRUE(bench::MakeFolders(letters));
-    ASSERT_TRUE(bench::MakeFolders(both));
-    ASSERT_TRUE(bench::CopyFileTo(dir + "\\Setup.exe", letters + "\\Setup.exe"));
-    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\to Anna.txt", "dear Anna"));
-    ASSERT_TRUE(bench::WriteFileBytes(letters + "\\to Ben.txt", "dear Ben"));
+    ASSERT_TRUE(harness::MakeFolders(letters));
+    ASSERT_TRUE(harness::MakeFolders(both));
+    ASSERT_TRUE(harness::CopyFileTo(dir + "\\Setup.exe", letters + "\\Setup.exe"));
+    ASSERT_TRUE(harness::WriteFileBytes(letters + "\\to Anna.txt", "dear Anna"));
+    ASSERT_TRUE(harness::WriteFileBytes(letters + "\\to Ben.txt", "dear Ben"));
     for (const char* file : {"\\Setup.exe", "\\QuillMapper.exe"})
-        ASSERT_TRUE(bench::CopyFileTo(dir + file, both + file));
-    const std::string tempCopy = bench::TempFolder() + "\\Setup.exe";
+        ASSERT_TRUE(harness::CopyFileTo(dir + file, both + file));
+    const std::string tempCopy = harness::TempFolder() + "\\Setup.exe";
     DeleteFileA(tempCopy.c_str());
 
     const struct {
@@ -317,26 +311,26 @@ TEST(UninstallRun, CopyOutsideTheInstallationDeletesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.withBasicDir) {
-            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
         }
         BoxRecorder boxes;
-        const auto run = bench::RunProcess("\"" + c.folder + "\\Setup.exe\" [OP]/U" + (c.silent ? " [SW]{SILENT}" : ""),
+        const auto run = harness::RunProcess("\"" + c.folder + "\\Setup.exe\" [OP]/U" + (c.silent ? " [SW]{SILENT}" : ""),
                                            c.folder, 30000);
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(SetupProcessesEnded());
         EXPECT_EQ(c.silent ? std::vector<std::string>{} : std::vector<std::string>{kUnable}, boxes.Summary());
-        EXPECT_FALSE(bench::FileExists(tempCopy)) << "no second stage was prepared";
+        EXPECT_FALSE(harness::FileExists(tempCopy)) << "no second stage was prepared";
         // The installation and every file of the user's stay.
         if (!c.withBasicDir) {
-            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir", dir));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", dir));
         }
         ExpectRegistryTable(dir, kVersion);
-        EXPECT_TRUE(bench::FileExists(DesktopLink()));
-        EXPECT_TRUE(bench::FileExists(dir + "\\QuillMapper.exe"));
-        EXPECT_EQ("dear Anna", bench::ReadFileBytes(letters + "\\to Anna.txt"));
-        EXPECT_EQ("dear Ben", bench::ReadFileBytes(letters + "\\to Ben.txt"));
-        EXPECT_TRUE(bench::FileExists(letters + "\\Setup.exe"));
-        EXPECT_TRUE(bench::FileExists(both + "\\QuillMapper.exe"));
+        EXPECT_TRUE(harness::FileExists(DesktopLink()));
+        EXPECT_TRUE(harness::FileExists(dir + "\\QuillMapper.exe"));
+        EXPECT_EQ("dear Anna", harness::ReadFileBytes(letters + "\\to Anna.txt"));
+        EXPECT_EQ("dear Ben", harness::ReadFileBytes(letters + "\\to Ben.txt"));
+        EXPECT_TRUE(harness::FileExists(letters + "\\Setup.exe"));
+        EXPECT_TRUE(harness::FileExists(both + "\\QuillMapper.exe"));
     }
 }
 
@@ -346,21 +340,21 @@ TEST(UninstallRun, InstalledProgramUninstallsByShortNameAndWithoutBasicDir)
         SCOPED_TRACE(withBasicDir ? "short program path" : "no BasicDir");
         const std::string dir = Install();
         std::string command;
-        ASSERT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+        ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
         if (withBasicDir) {
             // The program's own path in 8.3 form, "BasicDir" in its long one.
             char shortPath[MAX_PATH];
             ASSERT_NE(0u, GetShortPathNameA((dir + "\\Setup.exe").c_str(), shortPath, MAX_PATH));
             command = std::string(shortPath) + " [OP]/U";
         } else {
-            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobals, "BasicDir"));
+            ASSERT_EQ(ERROR_SUCCESS, RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
         }
         BoxRecorder boxes;
-        const auto run = bench::RunProcess(command, "C:\\", 30000);
+        const auto run = harness::RunProcess(command, "C:\\", 30000);
         ASSERT_TRUE(run.finished);
         ASSERT_TRUE(SetupProcessesEnded());
         EXPECT_EQ(std::vector<std::string>{kComplete}, boxes.Summary());
-        EXPECT_FALSE(bench::FolderExists(dir));
+        EXPECT_FALSE(harness::FolderExists(dir));
         ExpectInstallationKeysGone();
         ExpectShortcutsGone();
     }

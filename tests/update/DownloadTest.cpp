@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "SetupContext.h"
 #include "Updater.h"
 
@@ -29,9 +28,7 @@ class Download : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
+        ASSERT_NE("", harness::ServedFolder()) << "needs the tests' web server";
         ASSERT_EQ(1, updater.PrepareDownload());
         char current[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, current);
@@ -40,22 +37,8 @@ protected:
     }
     void TearDown() override { DeleteFileA("got.bin"); }
 
-    // Serves body under name; rule (a line of tools/bench-web-server.py)
-    // makes the server misbehave for it.
-    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
-    {
-        ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
-        const std::string ruleFile = served + "\\" + name + ".misbehave";
-        if (rule.empty()) {
-            DeleteFileA(ruleFile.c_str());
-        } else {
-            ASSERT_TRUE(bench::WriteFileBytes(ruleFile, rule));
-        }
-    }
-
-    std::string served;
     std::string work;
-    bench::BoxRecorder boxes{true};
+    harness::BoxRecorder boxes{true};
     Updater updater{RefreshProgress};
 };
 
@@ -81,11 +64,11 @@ TEST_F(Download, WholeBodiesAreWrittenExactly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(bench::WriteFileBytes("got.bin", std::string(20000, 'x')));
-        Serve(c.file, c.body, c.rule);
+        ASSERT_TRUE(harness::WriteFileBytes("got.bin", std::string(20000, 'x')));
+        ASSERT_TRUE(harness::Serve(c.file, c.body, c.rule));
         EXPECT_EQ(1, updater.DownloadFile(c.url, "got.bin"));
-        EXPECT_TRUE(bench::ReadFileBytes("got.bin") == c.body);
-        EXPECT_EQ(std::vector<std::string>{"got.bin"}, bench::ListFolder(work));
+        EXPECT_TRUE(harness::ReadFileBytes("got.bin") == c.body);
+        EXPECT_EQ(std::vector<std::string>{"got.bin"}, harness::ListFolder(work));
     }
     EXPECT_TRUE(boxes.Summary().empty());
 }
@@ -97,10 +80,10 @@ TEST_F(Download, WholeBodiesAreWrittenExactly)
 TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
 {
     const std::string body = Binary(10000);
-    Serve("cut.bin", body, "cut 1000");
-    Serve("cut-at-chunk.bin", body, "cut 4096");
-    Serve("headers-only.bin", body, "cut 0");
-    Serve("error-page.bin", "<html>busy</html>", "status 503");
+    ASSERT_TRUE(harness::Serve("cut.bin", body, "cut 1000"));
+    ASSERT_TRUE(harness::Serve("cut-at-chunk.bin", body, "cut 4096"));
+    ASSERT_TRUE(harness::Serve("headers-only.bin", body, "cut 0"));
+    ASSERT_TRUE(harness::Serve("error-page.bin", "<html>busy</html>", "status 503"));
     const struct {
         const char* url;
         std::string box;
@@ -119,14 +102,14 @@ TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
-        ASSERT_TRUE(bench::WriteFileBytes("got.bin", "earlier"));
+        ASSERT_TRUE(harness::WriteFileBytes("got.bin", "earlier"));
         boxes.Clear();
         EXPECT_EQ(0, updater.DownloadFile(c.url, "got.bin"));
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
         if (c.earlierFileStays) {
-            EXPECT_EQ("earlier", bench::ReadFileBytes("got.bin"));
+            EXPECT_EQ("earlier", harness::ReadFileBytes("got.bin"));
         } else {
-            EXPECT_TRUE(bench::ListFolder(work).empty());
+            EXPECT_TRUE(harness::ListFolder(work).empty());
         }
     }
 }
@@ -136,14 +119,14 @@ TEST_F(Download, FailedDownloadsShowOneBoxAndLeaveNoPart)
 TEST_F(Download, ABodyLongerThanAnnouncedIsNeverTakenWhole)
 {
     const std::string body = Binary(10000);
-    Serve("long.bin", body, "long 100");
+    ASSERT_TRUE(harness::Serve("long.bin", body, "long 100"));
     const int result = updater.DownloadFile("http://127.0.0.1/long.bin", "got.bin");
     if (result == 1) {
         EXPECT_TRUE(boxes.Summary().empty());
-        EXPECT_TRUE(bench::ReadFileBytes("got.bin") == body.substr(0, body.size() - 100));
+        EXPECT_TRUE(harness::ReadFileBytes("got.bin") == body.substr(0, body.size() - 100));
     } else {
         EXPECT_EQ(std::vector<std::string>{std::string("Error (2) | ") + kConnectionError}, boxes.Summary());
-        EXPECT_TRUE(bench::ListFolder(work).empty());
+        EXPECT_TRUE(harness::ListFolder(work).empty());
     }
 }
 
@@ -162,7 +145,7 @@ BOOL WINAPI WriteUntilTheDiskIsFull(HANDLE file, LPCVOID bytes, DWORD size, LPDW
 // of a full disk, and the part written so far deleted.
 TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
 {
-    Serve("body.bin", Binary(3 * kReadChunk));
+    ASSERT_TRUE(harness::Serve("body.bin", Binary(3 * kReadChunk)));
     writes = 0;
     const auto original = downloadFileCalls.writeFile;
     downloadFileCalls.writeFile = WriteUntilTheDiskIsFull;
@@ -172,16 +155,16 @@ TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
     EXPECT_EQ(2, writes) << "no write after the failed one";
     EXPECT_EQ(112, updater.downloadFailure) << "the disk is full";
     EXPECT_EQ(std::vector<std::string>{"Error | File Write Error"}, boxes.Summary());
-    EXPECT_TRUE(bench::ListFolder(work).empty());
+    EXPECT_TRUE(harness::ListFolder(work).empty());
 }
 
 TEST_F(Download, AnExistingFolderOfTheFilesNameIsACreationError)
 {
-    Serve("body.bin", "body");
+    ASSERT_TRUE(harness::Serve("body.bin", "body"));
     ASSERT_TRUE(CreateDirectoryA("got.bin", nullptr));
     EXPECT_EQ(0, updater.DownloadFile("http://127.0.0.1/body.bin", "got.bin"));
     EXPECT_EQ(std::vector<std::string>{"Error | File Creation Error"}, boxes.Summary());
-    EXPECT_TRUE(bench::FolderExists(work + "\\got.bin"));
+    EXPECT_TRUE(harness::FolderExists(work + "\\got.bin"));
     RemoveDirectoryA("got.bin");
 }
 
@@ -200,7 +183,7 @@ TEST_F(Download, ASilentServerEndsWithinTheTimeout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
-        Serve(c.file, Binary(10000), c.rule);
+        ASSERT_TRUE(harness::Serve(c.file, Binary(10000), c.rule));
         boxes.Clear();
         const DWORD start = GetTickCount();
         EXPECT_EQ(0, updater.DownloadFile((std::string("http://127.0.0.1/") + c.file).c_str(), "got.bin"));
@@ -208,7 +191,7 @@ TEST_F(Download, ASilentServerEndsWithinTheTimeout)
         EXPECT_GE(elapsed, 25000u) << "the time-out is 30 s, not the library's own";
         EXPECT_LT(elapsed, 75000u);
         EXPECT_EQ(std::vector<std::string>{std::string(c.caption) + " | " + kConnectionError}, boxes.Summary());
-        EXPECT_TRUE(bench::ListFolder(work).empty());
+        EXPECT_TRUE(harness::ListFolder(work).empty());
     }
 }
 
@@ -248,15 +231,15 @@ TEST_F(Download, TheProgressWindowIsRepaintedAtMostEvery50ms)
         return repaints;
     };
 
-    Serve("one-read.bin", "one read");
+    ASSERT_TRUE(harness::Serve("one-read.bin", "one read"));
     const int baseline = repaintsOf("http://127.0.0.1/one-read.bin");
     EXPECT_GE(baseline, 1);
 
-    Serve("fast.bin", Binary(4 * 1024 * 1024));
+    ASSERT_TRUE(harness::Serve("fast.bin", Binary(4 * 1024 * 1024)));
     const int fast = repaintsOf("http://127.0.0.1/fast.bin") - baseline;
     EXPECT_LE(fast, static_cast<int>(elapsed / 50) + 1) << "a 4 MB body is 1024 reads, in " << elapsed << " ms";
 
-    Serve("drip.bin", Binary(20000), "drip 3000 250");
+    ASSERT_TRUE(harness::Serve("drip.bin", Binary(20000), "drip 3000 250"));
     // About one repaint a piece, though the client may hand over two at once.
     EXPECT_GE(repaintsOf("http://127.0.0.1/drip.bin") - baseline, 3) << "seven pieces 250 ms apart";
 
@@ -267,8 +250,8 @@ TEST_F(Download, TheProgressWindowIsRepaintedAtMostEvery50ms)
 
 TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
 {
-    bench::BoxRecorder boxes(true);
-    const std::string work = bench::TempFolder() + "\\QMInst";
+    harness::BoxRecorder boxes(true);
+    const std::string work = harness::TempFolder() + "\\QMInst";
     HMODULE bound = nullptr;
     {
         Updater updater;
@@ -279,7 +262,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
         EXPECT_NE(nullptr, winInet.internetSetOption) << "bound where the library has it";
         // The folder exists now: the second preparation takes it as it is and
         // keeps the library it bound.
-        SetCurrentDirectoryA(bench::TempFolder().c_str());
+        SetCurrentDirectoryA(harness::TempFolder().c_str());
         ASSERT_EQ(1, updater.PrepareDownload());
         EXPECT_EQ(bound, winInet.module);
         char current[MAX_PATH];
@@ -293,7 +276,7 @@ TEST(PrepareDownload, BindsOnceAndMakesTheWorkingFolderCurrent)
     ASSERT_EQ(1, next.PrepareDownload());
     EXPECT_NE(nullptr, winInet.module);
     EXPECT_TRUE(boxes.Summary().empty());
-    SetCurrentDirectoryA(bench::TempFolder().c_str());
+    SetCurrentDirectoryA(harness::TempFolder().c_str());
     RemoveDirectoryA(work.c_str());
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "UpdateFixture.h"
 
 namespace {
@@ -24,7 +24,7 @@ const char kUnverified[] =
 
 std::string Publication(const std::string& name, const std::string& file)
 {
-    return bench::FixturePath("updates\\" + name + "\\" + file);
+    return harness::FixturePath("updates\\" + name + "\\" + file);
 }
 
 class SignedUpdate : public UpdateFixture {
@@ -34,45 +34,45 @@ protected:
 
     // Serves a publication as the tool wrote it: the list at the server's
     // root, the cabinet and its signature under the publication's name.
-    void Serve(const std::string& name)
+    void ServePublication(const std::string& name)
     {
         const std::string folder = served + "\\" + name;
-        ASSERT_TRUE(bench::MakeFolders(folder));
-        ASSERT_TRUE(bench::CopyFileTo(Publication(name, "Updates.txt"), served + "\\Updates.txt"));
-        ASSERT_TRUE(bench::CopyFileTo(Publication(name, "basic.cab"), folder + "\\basic.cab"));
-        if (bench::FileExists(Publication(name, "basic.cab.sig"))) {
-            ASSERT_TRUE(bench::CopyFileTo(Publication(name, "basic.cab.sig"), folder + "\\basic.cab.sig"));
+        ASSERT_TRUE(harness::MakeFolders(folder));
+        ASSERT_TRUE(harness::CopyFileTo(Publication(name, "Updates.txt"), served + "\\Updates.txt"));
+        ASSERT_TRUE(harness::CopyFileTo(Publication(name, "basic.cab"), folder + "\\basic.cab"));
+        if (harness::FileExists(Publication(name, "basic.cab.sig"))) {
+            ASSERT_TRUE(harness::CopyFileTo(Publication(name, "basic.cab.sig"), folder + "\\basic.cab.sig"));
         }
     }
 
-    bench::ProcessResult RunUpdate()
+    harness::ProcessResult RunUpdate()
     {
-        return bench::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, 60000);
+        return harness::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, 60000);
     }
 
     // The installation as a user would compare it: its files and version.
     std::map<std::string, std::string> Installation()
     {
         std::map<std::string, std::string> state;
-        for (const auto& name : bench::ListFolder(installDir))
-            state[name] = bench::ReadFileBytes(installDir + "\\" + name);
-        bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", &state["(BasicVer)"]);
+        for (const auto& name : harness::ListFolder(installDir))
+            state[name] = harness::ReadFileBytes(installDir + "\\" + name);
+        harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", &state["(BasicVer)"]);
         return state;
     }
 
     std::string InstalledVersion()
     {
         std::string version;
-        bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", &version);
+        harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", &version);
         return version;
     }
 
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 TEST_F(SignedUpdate, KeyedBuildRefusesWhatItCannotVerifyOrMustNotInstall)
 {
-    Install(bench::FixturePath("setup-keyed\\Setup.exe"));
+    Install(harness::FixturePath("setup-keyed\\Setup.exe"));
     const auto before = Installation();
     const struct {
         const char* name;
@@ -82,21 +82,21 @@ TEST_F(SignedUpdate, KeyedBuildRefusesWhatItCannotVerifyOrMustNotInstall)
     } cases[] = {
         {"a cabinet with one byte changed", "signed-newer", kUnverified,
          [](const std::string& served) {
-             std::string cabinet = bench::ReadFileBytes(served + "\\signed-newer\\basic.cab");
+             std::string cabinet = harness::ReadFileBytes(served + "\\signed-newer\\basic.cab");
              cabinet[cabinet.size() / 2] ^= 0x01;
-             ASSERT_TRUE(bench::WriteFileBytes(served + "\\signed-newer\\basic.cab", cabinet));
+             ASSERT_TRUE(harness::WriteFileBytes(served + "\\signed-newer\\basic.cab", cabinet));
          }},
         {"no signature", "signed-newer", kUnverified,
          [](const std::string& served) { ASSERT_TRUE(DeleteFileA((served + "\\signed-newer\\basic.cab.sig").c_str())); }},
         {"a signature made with another key", "other-key", kUnverified, nullptr},
         {"the signature of another cabinet", "signed-newer", kUnverified,
          [](const std::string& served) {
-             ASSERT_TRUE(bench::CopyFileTo(Publication("signed-older", "basic.cab.sig"),
+             ASSERT_TRUE(harness::CopyFileTo(Publication("signed-older", "basic.cab.sig"),
                                            served + "\\signed-newer\\basic.cab.sig"));
          }},
         {"an empty signature", "signed-newer", kUnverified,
          [](const std::string& served) {
-             ASSERT_TRUE(bench::WriteFileBytes(served + "\\signed-newer\\basic.cab.sig", ""));
+             ASSERT_TRUE(harness::WriteFileBytes(served + "\\signed-newer\\basic.cab.sig", ""));
          }},
         {"an older signed release", "signed-older",
          "The update was not installed: its version 3.00.004.00 is older than the installed version 3.00.005.02.",
@@ -111,15 +111,15 @@ TEST_F(SignedUpdate, KeyedBuildRefusesWhatItCannotVerifyOrMustNotInstall)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        Serve(c.publication);
+        ServePublication(c.publication);
         if (c.change)
             c.change(served);
         const auto run = RunUpdate();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(std::vector<std::string>{std::string(kCaption) + " | " + c.text}, boxes.Summary());
         EXPECT_EQ(before, Installation()) << "the installation is untouched";
-        EXPECT_FALSE(bench::FolderExists(workFolder)) << "the downloaded and unpacked files are deleted";
-        EXPECT_FALSE(bench::ProcessRunning("Setup.exe")) << "no new setup program was started";
+        EXPECT_FALSE(harness::FolderExists(workFolder)) << "the downloaded and unpacked files are deleted";
+        EXPECT_FALSE(harness::ProcessRunning("Setup.exe")) << "no new setup program was started";
     }
 }
 
@@ -128,10 +128,10 @@ TEST_F(SignedUpdate, KeyedBuildRefusesWhatItCannotVerifyOrMustNotInstall)
 // cannot verify anything and refuses even a correctly signed update.
 TEST_F(SignedUpdate, KeyedBuildRefusesUpdatesWhereThePlatformCannotVerify)
 {
-    Install(bench::FixturePath("setup-keyed\\Setup.exe"));
+    Install(harness::FixturePath("setup-keyed\\Setup.exe"));
     const auto before = Installation();
-    Serve("signed-newer");
-    ASSERT_TRUE(bench::SetDllOverride("rsaenh", ""));
+    ServePublication("signed-newer");
+    ASSERT_TRUE(harness::SetDllOverride("rsaenh", ""));
     ASSERT_TRUE(RunUpdate().finished);
     ASSERT_EQ(1u, boxes.Summary().size());
     EXPECT_EQ(kCaption, boxes.Boxes()[0].caption);
@@ -139,7 +139,7 @@ TEST_F(SignedUpdate, KeyedBuildRefusesUpdatesWhereThePlatformCannotVerify)
                                              "provider for RSA signatures with SHA-256"))
         << boxes.Boxes()[0].text;
     EXPECT_EQ(before, Installation());
-    EXPECT_FALSE(bench::FolderExists(workFolder));
+    EXPECT_FALSE(harness::FolderExists(workFolder));
 }
 
 // The whole update: the first stage verifies and unpacks, the new setup
@@ -147,30 +147,30 @@ TEST_F(SignedUpdate, KeyedBuildRefusesUpdatesWhereThePlatformCannotVerify)
 // working folder.
 TEST_F(SignedUpdate, SignedUpdateInstalls)
 {
-    Install(bench::FixturePath("setup-keyed\\Setup.exe"));
-    Serve("signed-newer");
+    Install(harness::FixturePath("setup-keyed\\Setup.exe"));
+    ServePublication("signed-newer");
     const auto run = RunUpdate();
     ASSERT_TRUE(run.finished);
     ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
-    EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\Setup.exe") ==
-                bench::ReadFileBytes(bench::FixturePath("setup-keyed-newer\\Setup.exe")));
-    EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\QuillMapper.exe") ==
-                bench::ReadFileBytes(bench::DistPath("QuillMapper.exe")));
+    EXPECT_TRUE(harness::ReadFileBytes(installDir + "\\Setup.exe") ==
+                harness::ReadFileBytes(harness::FixturePath("setup-keyed-newer\\Setup.exe")));
+    EXPECT_TRUE(harness::ReadFileBytes(installDir + "\\QuillMapper.exe") ==
+                harness::ReadFileBytes(harness::DistPath("QuillMapper.exe")));
     EXPECT_EQ("3.00.006.00", InstalledVersion());
-    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 30000));
-    EXPECT_FALSE(bench::FileExists(installDir + "\\basic.cab.sig"));
+    EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(workFolder); }, 30000));
+    EXPECT_FALSE(harness::FileExists(installDir + "\\basic.cab.sig"));
 }
 
 // A build without the key fetches no signature and installs the tool's
 // unsigned publication; the version check holds there too.
 TEST_F(SignedUpdate, BuildWithoutKeyUpdatesWithoutSignature)
 {
-    Install(bench::DistPath("Setup.exe"));
-    ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+    Install(harness::DistPath("Setup.exe"));
+    ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     const auto before = Installation();
 
-    Serve("unsigned-older");
+    ServePublication("unsigned-older");
     ASSERT_TRUE(RunUpdate().finished);
     EXPECT_EQ(std::vector<std::string>{std::string(kCaption) +
                                        " | The update was not installed: its version 3.00.004.00 is older than "
@@ -179,12 +179,12 @@ TEST_F(SignedUpdate, BuildWithoutKeyUpdatesWithoutSignature)
     EXPECT_EQ(before, Installation());
 
     boxes.Clear();
-    Serve("unsigned-newer");
+    ServePublication("unsigned-newer");
     ASSERT_TRUE(RunUpdate().finished);
     ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
-    EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\Setup.exe") ==
-                bench::ReadFileBytes(bench::FixturePath("setup-newer\\Setup.exe")));
+    EXPECT_TRUE(harness::ReadFileBytes(installDir + "\\Setup.exe") ==
+                harness::ReadFileBytes(harness::FixturePath("setup-newer\\Setup.exe")));
     EXPECT_EQ("3.00.006.00", InstalledVersion());
 }
 

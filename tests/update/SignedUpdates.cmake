@@ -4,7 +4,7 @@ if(NOT WIN32)
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
   foreach(test publish_update_test update_key_blob_test)
     add_test(NAME ${test} COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/${test}.py)
-    set_tests_properties(${test} PROPERTIES TIMEOUT 120 ENVIRONMENT CMAKE_COMMAND=${CMAKE_COMMAND})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 120 ENVIRONMENT "CMAKE_COMMAND=${CMAKE_COMMAND};QM_MAKECAB=${QM_MAKECAB}")
   endforeach()
 endif()
 
@@ -64,9 +64,9 @@ function(qm_publication name)
   set(tool ${PROJECT_SOURCE_DIR}/tools/publish-update)
   add_custom_command(
     OUTPUT ${out}/Updates.txt
-    COMMAND ${Python3_EXECUTABLE} ${tool} --out ${out} --base-url http://127.0.0.1/${name} ${sign}
-            $<TARGET_FILE:${ARG_SETUP}> ${QM_DIST_DIR}/QuillMapper.exe ${QM_DIST_DIR}/qmap_default.htm
-    DEPENDS ${tool} ${ARG_SETUP} QuillMapper ${QM_DIST_DIR}/qmap_default.htm ${ARG_KEY}
+    COMMAND ${Python3_EXECUTABLE} ${tool} --makecab ${QM_MAKECAB} --out ${out} --base-url http://127.0.0.1/${name}
+            ${sign} $<TARGET_FILE:${ARG_SETUP}> ${QM_DIST_DIR}/QuillMapper.exe ${QM_DIST_DIR}/qmap_default.htm
+    DEPENDS ${tool} ${ARG_SETUP} QuillMapper ${QM_DIST_DIR}/qmap_default.htm ${ARG_KEY} qm_makecab ${QM_MAKECAB}
     COMMENT "Publishing the test update ${name}")
   add_custom_target(qm_publication_${name} DEPENDS ${out}/Updates.txt)
   add_dependencies(qm_publications qm_publication_${name})

@@ -1,36 +1,33 @@
-// What the tests of the update stages start from: the bench's web server
+// What the tests of the update stages start from: the tests' web server
 // folder, an installation of the product and the update's working folder.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "Bench.h"
-
-constexpr char kGlobalsKey[] = "Software\\Corvane\\QuillMapper Globals";
+#include "Harness.h"
+#include "ProductRegistry.h"
 
 class UpdateFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        served = www;
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
+        served = harness::ServedFolder();
+        ASSERT_NE("", served) << "needs the tests' web server";
+        installDir = harness::TempFolder() + "\\Quill Maps";
+        workFolder = harness::TempFolder() + "\\QMInst";
     }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
+    void TearDown() override { harness::KillProcesses("QuillMapper.exe"); }
 
     // An installation of version whose setup program is a copy of program.
     void Install(const std::string& program, const std::string& version)
     {
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::CopyFileTo(program, installDir + "\\Setup.exe"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
-        ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", version));
+        ASSERT_TRUE(harness::MakeFolders(installDir));
+        ASSERT_TRUE(harness::CopyFileTo(program, installDir + "\\Setup.exe"));
+        ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\QuillMapper.exe", "installed application"));
+        ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\qmap_default.htm", "installed page"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", version));
     }
 
     std::string served;

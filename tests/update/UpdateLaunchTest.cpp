@@ -3,14 +3,14 @@
 // from the installation folder.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <sstream>
+#include <string>
+#include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
 
 namespace {
 
-const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
 
 // Wine quotes an unquoted program path that holds blanks when it hands the
 // command line to the new process; Windows passes it on as given. Both forms
@@ -23,54 +23,38 @@ std::string WithoutWineQuotes(const std::string& commandLine, const std::string&
     return commandLine;
 }
 
-struct Launch {
-    std::string commandLine;
-    std::string folder;
-    std::string show;
-};
-
 class UpdateLaunch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installDir = bench::TempFolder() + "\\Install Dir";
-        ASSERT_TRUE(bench::MakeFolders(installDir));
+        installDir = harness::TempFolder() + "\\Install Dir";
+        ASSERT_TRUE(harness::MakeFolders(installDir));
         for (const char* name : {"QuillMapper.exe", "Setup.exe"})
-            ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
-        workFolder = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(workFolder));
+            ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("LaunchRecorder.exe"), installDir + "\\" + name));
+        workFolder = harness::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(harness::MakeFolders(workFolder));
         // The unpacked update: the second stage deploys it over the
         // installation, so the recorder lands there as the application.
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
+        ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("LaunchRecorder.exe"), workFolder + "\\QuillMapper.exe"));
     }
 
-    bench::ProcessResult RunSecondStage(const std::string& arguments)
+    harness::ProcessResult RunSecondStage(const std::string& arguments)
     {
-        return bench::RunProcess(bench::DistPath("Setup.exe") + arguments, workFolder, 60000);
+        return harness::RunProcess(harness::DistPath("Setup.exe") + arguments, workFolder, 60000);
     }
 
     // Waits for the launch record of a program in the installation folder.
-    bool ReadLaunch(const std::string& program, Launch* launch)
+    bool ReadLaunch(const std::string& program, harness::Launch* launch)
     {
-        const std::string record = installDir + "\\" + program + ".launch";
-        // The record is complete once its three lines are there.
-        const auto complete = [&] {
-            const std::string text = bench::ReadFileBytes(record);
-            return std::count(text.begin(), text.end(), '\n') >= 3;
-        };
-        if (!bench::WaitUntil(complete, 20000))
+        if (!harness::ReadLaunch(installDir + "\\" + program, launch))
             return false;
-        std::istringstream lines(bench::ReadFileBytes(record));
-        std::getline(lines, launch->commandLine);
         launch->commandLine = WithoutWineQuotes(launch->commandLine, installDir + "\\" + program);
-        std::getline(lines, launch->folder);
-        std::getline(lines, launch->show);
         return true;
     }
 
     std::string installDir;
     std::string workFolder;
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
@@ -79,7 +63,7 @@ TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
 
-    Launch application, cleanUp;
+    harness::Launch application, cleanUp;
     ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
     EXPECT_EQ(installDir + "\\QuillMapper.exe", application.commandLine);
     EXPECT_EQ(std::to_string(SW_SHOW), application.show);
@@ -94,16 +78,16 @@ TEST_F(UpdateLaunch, StartsApplicationWithoutArgumentAndCleanUpHidden)
 TEST_F(UpdateLaunch, HandsTheRequestedFileToTheApplicationInQuotes)
 {
     const std::string document = "C:\\My Maps\\harbour chart.qmh";
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", document));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", document));
     ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
 
-    Launch application, cleanUp;
+    harness::Launch application, cleanUp;
     ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
     EXPECT_EQ(installDir + "\\QuillMapper.exe \"" + document + "\"", application.commandLine);
     ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
     EXPECT_EQ(installDir + "\\Setup.exe [OP]/C", cleanUp.commandLine);
     std::string value;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", &value))
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", &value))
         << "the value is only read, never removed";
 }
 
@@ -123,17 +107,17 @@ TEST_F(UpdateLaunch, CommandThatWouldNotFitIsNotStarted)
         for (const char* record : {"\\QuillMapper.exe.launch", "\\Setup.exe.launch"})
             DeleteFileA((installDir + record).c_str());
         ASSERT_TRUE(
-            bench::RegWriteString(HKEY_LOCAL_MACHINE, kGlobals, "New QMH Name", std::string(c.length, 'n')));
+            harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", std::string(c.length, 'n')));
         ASSERT_TRUE(RunSecondStage(" [OP]/V[FN]" + installDir).finished);
-        Launch cleanUp;
+        harness::Launch cleanUp;
         ASSERT_TRUE(ReadLaunch("Setup.exe", &cleanUp));
         if (c.applicationStarts) {
-            Launch application;
+            harness::Launch application;
             ASSERT_TRUE(ReadLaunch("QuillMapper.exe", &application));
             EXPECT_EQ(installDir + "\\QuillMapper.exe", application.commandLine);
         } else {
             Sleep(500);
-            EXPECT_FALSE(bench::FileExists(installDir + "\\QuillMapper.exe.launch"));
+            EXPECT_FALSE(harness::FileExists(installDir + "\\QuillMapper.exe.launch"));
         }
     }
 }
@@ -144,8 +128,8 @@ TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(1603u, run.exitCode) << "no folder to update";
     Sleep(1000);
-    EXPECT_FALSE(bench::ProcessRunning("QuillMapper.exe"));
-    EXPECT_TRUE(bench::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
+    EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe"));
+    EXPECT_TRUE(harness::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
         << "nothing was started from the current folder";
 }
 

@@ -6,16 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "Complemented.h"
 #include "UpdateList.h"
 
 namespace {
 
-std::string Complemented(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return text;
-}
+using harness::Complemented;
 
 struct Choice {
     std::string dx3;

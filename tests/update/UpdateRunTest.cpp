@@ -7,33 +7,25 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Bench.h"
-#include "UpdateFixture.h"
 #include "CabinetWriter.h"
+#include "Complemented.h"
+#include "Harness.h"
+#include "ProductRegistry.h"
+#include "UpdateFixture.h"
 
 namespace {
 
-const char kUninstallRoot[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char kVersion[] = "3.00.005.02";
 const char kConnectionError[] = "Internet Connection Error";
-
-std::string Complemented(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(~static_cast<unsigned char>(c));
-    return text;
-}
 
 // One update list record: key, ignored token, complemented address.
 std::string Record(const std::string& key, const std::string& url)
 {
-    return key + " 3.00.006 " + Complemented(url) + "\n";
+    return key + " 3.00.006 " + harness::Complemented(url) + "\n";
 }
 
 std::string SystemText(DWORD code)
@@ -59,12 +51,12 @@ std::string Cabinet(const Files& files)
 // build's version, in language.
 std::string RecorderSetup(const std::string& language)
 {
-    const std::string path = bench::TempFolder() + "\\recorder-setup.exe";
-    if (!bench::CopyFileTo(bench::FixturePath("LaunchRecorder.exe"), path) ||
-        !bench::ReplaceResource(path, "QM_VERSION", 129, kVersion) ||
-        !bench::ReplaceResource(path, "LANGUAGE", 144, language))
+    const std::string path = harness::TempFolder() + "\\recorder-setup.exe";
+    if (!harness::CopyFileTo(harness::FixturePath("LaunchRecorder.exe"), path) ||
+        !harness::ReplaceResource(path, "QM_VERSION", 129, kVersion) ||
+        !harness::ReplaceResource(path, "LANGUAGE", 144, language))
         return "";
-    const std::string bytes = bench::ReadFileBytes(path);
+    const std::string bytes = harness::ReadFileBytes(path);
     DeleteFileA(path.c_str());
     return bytes;
 }
@@ -80,27 +72,9 @@ Files UpdateFiles(const std::string& setupProgram)
 Files Snapshot(const std::string& folder)
 {
     Files files;
-    for (const std::string& name : bench::ListFolder(folder))
-        files[name] = bench::ReadFileBytes(folder + "\\" + name);
+    for (const std::string& name : harness::ListFolder(folder))
+        files[name] = harness::ReadFileBytes(folder + "\\" + name);
     return files;
-}
-
-// Waits for the record the launch recorder writes next to itself: command
-// line, current folder, show state.
-bool ReadLaunch(const std::string& program, std::vector<std::string>* lines)
-{
-    const std::string record = program + ".launch";
-    const auto complete = [&] {
-        const std::string text = bench::ReadFileBytes(record);
-        return std::count(text.begin(), text.end(), '\n') >= 3;
-    };
-    if (!bench::WaitUntil(complete, 20000))
-        return false;
-    std::istringstream text(bench::ReadFileBytes(record));
-    lines->clear();
-    for (std::string line; std::getline(text, line);)
-        lines->push_back(line);
-    return true;
 }
 
 class FirstStage : public UpdateFixture {
@@ -108,66 +82,63 @@ protected:
     void SetUp() override
     {
         UpdateFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Install(bench::DistPath("Setup.exe"), kVersion));
-        ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
+        ASSERT_NO_FATAL_FAILURE(Install(harness::DistPath("Setup.exe"), kVersion));
+        ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "SERVER", 130, "127.0.0.1"));
     }
 
-    // Serves body under name; rule (a line of tools/bench-web-server.py)
-    // makes the server misbehave for it.
-    void Serve(const std::string& name, const std::string& body, const std::string& rule = "")
+    harness::ProcessResult RunUpdate(DWORD timeoutMs = 60000)
     {
-        ASSERT_TRUE(bench::WriteFileBytes(served + "\\" + name, body));
-        const std::string ruleFile = served + "\\" + name + ".misbehave";
-        if (rule.empty()) {
-            DeleteFileA(ruleFile.c_str());
-        } else {
-            ASSERT_TRUE(bench::WriteFileBytes(ruleFile, rule));
-        }
-    }
-
-    bench::ProcessResult RunUpdate(DWORD timeoutMs = 60000)
-    {
-        return bench::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, timeoutMs);
+        return harness::RunProcess("\"" + installDir + "\\Setup.exe\" [OP]/P", installDir, timeoutMs);
     }
 
     // What a failed first stage leaves is for the clean-up stage to remove.
     void CleanUp()
     {
-        ASSERT_TRUE(bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/C", installDir, 60000).finished);
-        ASSERT_FALSE(bench::FolderExists(workFolder));
+        ASSERT_TRUE(harness::RunProcess(harness::DistPath("Setup.exe") + " [OP]/C", installDir, 60000).finished);
+        ASSERT_FALSE(harness::FolderExists(workFolder));
     }
 
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 // French with DirectX 5 (Wine's DirectDraw) takes "DX5_French"; the plain
 // "DX5" record names a cabinet the server does not have.
 TEST_F(FirstStage, DownloadsUnpacksAndStartsTheNewSetupProgram)
 {
-    ASSERT_TRUE(bench::ReplaceResource(installDir + "\\Setup.exe", "LANGUAGE", 144, "French"));
+    ASSERT_TRUE(harness::ReplaceResource(installDir + "\\Setup.exe", "LANGUAGE", 144, "French"));
     const std::string cabinet = Cabinet(UpdateFiles(RecorderSetup("French")));
-    Serve("french.cab", cabinet);
-    Serve("Updates.txt", Record("DX5_French", "http://127.0.0.1/old.cab") + Record("DX5", "http://127.0.0.1/none.cab") +
-                             Record("DX3_French", "http://127.0.0.1/dx3.cab") +
-                             Record("DX5_French", "http://127.0.0.1/french.cab"));
+    ASSERT_TRUE(harness::Serve("french.cab", cabinet));
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5_French", "http://127.0.0.1/old.cab") +
+                                                  Record("DX5", "http://127.0.0.1/none.cab") +
+                                                  Record("DX3_French", "http://127.0.0.1/dx3.cab") +
+                                                  Record("DX5_French", "http://127.0.0.1/french.cab")));
 
     const auto run = RunUpdate();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_TRUE(boxes.Summary().empty()) << boxes.Summary()[0];
 
-    std::vector<std::string> launch;
-    ASSERT_TRUE(ReadLaunch(workFolder + "\\Setup.exe", &launch));
-    EXPECT_EQ("\"" + workFolder + "\\Setup.exe\" [OP]/V[FN]" + installDir, launch[0]);
-    EXPECT_STRCASEEQ(workFolder.c_str(), launch[1].c_str()) << "the new setup program starts in the working folder";
-    EXPECT_TRUE(bench::ReadFileBytes(workFolder + "\\basic.cab") == cabinet);
-    EXPECT_EQ("updated application", bench::ReadFileBytes(workFolder + "\\QuillMapper.exe"));
-    EXPECT_FALSE(bench::FileExists(workFolder + "\\Updates.txt")) << "the list is deleted once read";
+    harness::Launch launch;
+    ASSERT_TRUE(harness::ReadLaunch(workFolder + "\\Setup.exe", &launch));
+    EXPECT_EQ("\"" + workFolder + "\\Setup.exe\" [OP]/V[FN]" + installDir, launch.commandLine);
+    EXPECT_STRCASEEQ(workFolder.c_str(), launch.folder.c_str()) << "the new setup program starts in the working folder";
+    EXPECT_TRUE(harness::ReadFileBytes(workFolder + "\\basic.cab") == cabinet);
+    EXPECT_EQ("updated application", harness::ReadFileBytes(workFolder + "\\QuillMapper.exe"));
+    EXPECT_FALSE(harness::FileExists(workFolder + "\\Updates.txt")) << "the list is deleted once read";
+    // The first stage hands over 5000 ms after unpacking (bounded from below
+    // only): an unpacked file keeps the cabinet's write time, its change time
+    // tells when it was unpacked.
+    ULONGLONG unpacked = 0;
+    for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
+        unpacked = std::max(unpacked, harness::ReadFileTimes(workFolder + "\\" + file).changed);
+    const ULONGLONG started = harness::ReadFileTimes(workFolder + "\\Setup.exe.launch").written;
+    ASSERT_GT(unpacked, 0u);
+    EXPECT_GE(static_cast<LONGLONG>(started - unpacked), 4000) << "the new setup program's start after unpacking";
 }
 
 TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
 {
-    Serve("basic.cab", Cabinet(UpdateFiles("setup")));
+    ASSERT_TRUE(harness::Serve("basic.cab", Cabinet(UpdateFiles("setup"))));
     const struct {
         const char* name;
         std::string list;  // empty: not served
@@ -184,19 +155,19 @@ TEST_F(FirstStage, StopsBeforeTheCabinetWhenTheListGivesNothingToFetch)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        DeleteFileA((served + "\\Updates.txt").c_str());
+        DeleteFileA((harness::ServedFolder() + "\\Updates.txt").c_str());
         if (!c.list.empty()) {
-            Serve("Updates.txt", c.list);
+            ASSERT_TRUE(harness::Serve("Updates.txt", c.list));
         }
         if (c.noDirectX) {
-            ASSERT_TRUE(bench::SetDllOverride("ddraw", ""));
+            ASSERT_TRUE(harness::SetDllOverride("ddraw", ""));
         }
         const auto run = RunUpdate();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
-        EXPECT_FALSE(bench::FileExists(workFolder + "\\basic.cab"));
-        EXPECT_FALSE(bench::FileExists(workFolder + "\\Updates.txt"));
-        EXPECT_FALSE(bench::FileExists(workFolder + "\\Setup.exe"));
+        EXPECT_FALSE(harness::FileExists(workFolder + "\\basic.cab"));
+        EXPECT_FALSE(harness::FileExists(workFolder + "\\Updates.txt"));
+        EXPECT_FALSE(harness::FileExists(workFolder + "\\Setup.exe"));
     }
 }
 
@@ -209,7 +180,7 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
     const std::string fresh = Cabinet(UpdateFiles(RecorderSetup("English")));
     const std::string staleRecord = Record("DX5", "http://127.0.0.1/stale.cab");
     const std::string freshRecord = Record("DX5", "http://127.0.0.1/fresh.cab");
-    Serve("stale.cab", stale);
+    ASSERT_TRUE(harness::Serve("stale.cab", stale));
     const struct {
         const char* name;
         std::string list;
@@ -233,14 +204,14 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.Clear();
-        Serve("Updates.txt", c.list, c.listRule);
-        Serve("fresh.cab", c.cabinet, c.cabinetRule);
+        ASSERT_TRUE(harness::Serve("Updates.txt", c.list, c.listRule));
+        ASSERT_TRUE(harness::Serve("fresh.cab", c.cabinet, c.cabinetRule));
         const auto run = RunUpdate();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(std::vector<std::string>{c.box}, boxes.Summary());
-        EXPECT_FALSE(bench::FileExists(workFolder + "\\Setup.exe.launch")) << "no setup program was started";
+        EXPECT_FALSE(harness::FileExists(workFolder + "\\Setup.exe.launch")) << "no setup program was started";
         if (!c.cabinetRule.empty()) {
-            EXPECT_FALSE(bench::FileExists(workFolder + "\\basic.cab")) << "no part of a cabinet is kept";
+            EXPECT_FALSE(harness::FileExists(workFolder + "\\basic.cab")) << "no part of a cabinet is kept";
         }
         EXPECT_TRUE(Snapshot(installDir) == installed);
         CleanUp();
@@ -253,7 +224,7 @@ TEST_F(FirstStage, ABrokenDownloadOrCabinetLeavesTheProductUntouched)
 TEST_F(FirstStage, ASilentServerEndsWithinTheTimeout)
 {
     const Files installed = Snapshot(installDir);
-    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/fresh.cab"), "silent");
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5", "http://127.0.0.1/fresh.cab"), "silent"));
     const DWORD start = GetTickCount();
     const auto run = RunUpdate(150000);
     ASSERT_TRUE(run.finished);
@@ -271,26 +242,26 @@ TEST_F(FirstStage, AnUpdateOfSeveralMegabytesInstallsAndLeavesNothingBehind)
     std::string page(3 * 1024 * 1024, '\0');
     for (size_t i = 0; i < page.size(); ++i)
         page[i] = static_cast<char>((i * 131 + i / 977) & 0xFF);
-    const Files update = {{"Setup.exe", bench::ReadFileBytes(bench::DistPath("Setup.exe"))},
-                          {"QuillMapper.exe", bench::ReadFileBytes(bench::DistPath("QuillMapper.exe"))},
+    const Files update = {{"Setup.exe", harness::ReadFileBytes(harness::DistPath("Setup.exe"))},
+                          {"QuillMapper.exe", harness::ReadFileBytes(harness::DistPath("QuillMapper.exe"))},
                           {"qmap_default.htm", page},
                           {"readme.txt", "an extra file of the update"}};
-    Serve("big.cab", Cabinet(update));
-    Serve("Updates.txt", Record("DX5", "http://127.0.0.1/big.cab"));
-    ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\basic.cab", "left by an earlier update"));
-    ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\Updates.txt", "left by an earlier update"));
+    ASSERT_TRUE(harness::Serve("big.cab", Cabinet(update)));
+    ASSERT_TRUE(harness::Serve("Updates.txt", Record("DX5", "http://127.0.0.1/big.cab")));
+    ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\basic.cab", "left by an earlier update"));
+    ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\Updates.txt", "left by an earlier update"));
     const std::string entry = std::string(kUninstallRoot) + "\\QuillMapper";
-    ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, entry, "UninstallString", "old"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, entry, "UninstallString", "old"));
 
     const auto run = RunUpdate();
     ASSERT_TRUE(run.finished);
     ASSERT_TRUE(boxes.WaitForBoxes(1, 60000));
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
-    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 30000))
+    EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(workFolder); }, 30000))
         << "the clean-up removes the working folder with the extra file";
     EXPECT_TRUE(Snapshot(installDir) == update) << "exactly the update's files";
     std::string uninstall;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, entry, "UninstallString", &uninstall));
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, entry, "UninstallString", &uninstall));
     EXPECT_NE("old", uninstall) << "the deployment rewrote the entry it kept";
 }
 
@@ -298,32 +269,32 @@ class LaterStages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        installDir = bench::TempFolder() + "\\Quill Maps";
-        workFolder = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(installDir));
-        ASSERT_TRUE(bench::MakeFolders(workFolder));
+        installDir = harness::TempFolder() + "\\Quill Maps";
+        workFolder = harness::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(harness::MakeFolders(installDir));
+        ASSERT_TRUE(harness::MakeFolders(workFolder));
         for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"})
-            ASSERT_TRUE(bench::CopyFileTo(bench::DistPath(file), workFolder + "\\" + file));
-        ASSERT_TRUE(bench::WriteFileBytes(installDir + "\\QuillMapper.exe", "old application"));
+            ASSERT_TRUE(harness::CopyFileTo(harness::DistPath(file), workFolder + "\\" + file));
+        ASSERT_TRUE(harness::WriteFileBytes(installDir + "\\QuillMapper.exe", "old application"));
         for (const char* entry : {"QuillMapper Pro", "QuillMapper 2.06", "Other Product"})
-            ASSERT_TRUE(bench::RegWriteString(HKEY_LOCAL_MACHINE, Entry(entry), "Marker", "old"));
+            ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, Entry(entry), "Marker", "old"));
     }
-    void TearDown() override { bench::KillProcesses("QuillMapper.exe"); }
+    void TearDown() override { harness::KillProcesses("QuillMapper.exe"); }
 
     static std::string Entry(const std::string& name) { return std::string(kUninstallRoot) + "\\" + name; }
     static bool HasMarker(const std::string& name)
     {
         std::string value;
-        return bench::RegReadString(HKEY_LOCAL_MACHINE, Entry(name), "Marker", &value);
+        return harness::RegReadString(HKEY_LOCAL_MACHINE, Entry(name), "Marker", &value);
     }
-    bench::ProcessResult RunSecondStage()
+    harness::ProcessResult RunSecondStage()
     {
-        return bench::RunProcess(workFolder + "\\Setup.exe [OP]/V[FN]" + installDir, workFolder, 60000);
+        return harness::RunProcess(workFolder + "\\Setup.exe [OP]/V[FN]" + installDir, workFolder, 60000);
     }
 
     std::string installDir;
     std::string workFolder;
-    bench::BoxRecorder boxes;
+    harness::BoxRecorder boxes;
 };
 
 // The unpacked update (the real programs) goes over the installation; once it
@@ -336,24 +307,24 @@ TEST_F(LaterStages, SecondStageDeploysThenReplacesTheOldEntry)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Update | Update Complete"}, boxes.Summary());
     for (const char* file : {"Setup.exe", "QuillMapper.exe", "qmap_default.htm"}) {
-        EXPECT_TRUE(bench::ReadFileBytes(installDir + "\\" + file) == bench::ReadFileBytes(bench::DistPath(file)))
+        EXPECT_TRUE(harness::ReadFileBytes(installDir + "\\" + file) == harness::ReadFileBytes(harness::DistPath(file)))
             << file;
     }
     EXPECT_TRUE(HasMarker("QuillMapper Pro"));
     EXPECT_TRUE(HasMarker("Other Product"));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper 2.06"))) << "the old entry was deleted";
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper 2.06"))) << "the old entry was deleted";
     std::string value;
-    EXPECT_TRUE(bench::RegReadString(HKEY_LOCAL_MACHINE, Entry("QuillMapper"), "UninstallString", &value))
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, Entry("QuillMapper"), "UninstallString", &value))
         << "and the deployment wrote its own";
 
-    EXPECT_TRUE(bench::WaitUntil([&] { return !bench::FolderExists(workFolder); }, 20000));
+    EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(workFolder); }, 20000));
 }
 
 // A deployment that fails (the installed application held open) keeps the
 // entry that uninstalls what is there, and reports no success.
 TEST_F(LaterStages, AFailedDeploymentKeepsTheUninstallEntry)
 {
-    bench::FileHolder holder(installDir + "\\QuillMapper.exe", 15000);
+    harness::FileHolder holder(installDir + "\\QuillMapper.exe", 15000);
     ASSERT_TRUE(holder.Held());
     const auto run = RunSecondStage();
     ASSERT_TRUE(run.finished);
@@ -361,28 +332,28 @@ TEST_F(LaterStages, AFailedDeploymentKeepsTheUninstallEntry)
     ASSERT_EQ(1u, summary.size());
     EXPECT_EQ(0u, summary[0].find("File \"QuillMapper.exe\" Copy Error | ")) << summary[0];
     EXPECT_TRUE(HasMarker("QuillMapper 2.06"));
-    EXPECT_FALSE(bench::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper")));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, Entry("QuillMapper")));
 }
 
 // The clean-up removes the working folder with everything in it, read-only
 // files and sub-folders included, and nothing beside it.
 TEST_F(LaterStages, CleanUpRemovesTheWholeWorkingFolderAndNothingElse)
 {
-    const std::string neighbour = bench::TempFolder() + "\\QMInstall";
-    ASSERT_TRUE(bench::WriteFileBytes(bench::TempFolder() + "\\QMInst.txt", "beside"));
-    ASSERT_TRUE(bench::MakeFolders(neighbour));
-    ASSERT_TRUE(bench::WriteFileBytes(neighbour + "\\keep.txt", "beside"));
+    const std::string neighbour = harness::TempFolder() + "\\QMInstall";
+    ASSERT_TRUE(harness::WriteFileBytes(harness::TempFolder() + "\\QMInst.txt", "beside"));
+    ASSERT_TRUE(harness::MakeFolders(neighbour));
+    ASSERT_TRUE(harness::WriteFileBytes(neighbour + "\\keep.txt", "beside"));
     for (const char* file : {"basic.cab", "keep.txt", "sub\\deeper\\extra.dll"}) {
-        ASSERT_TRUE(bench::MakeFolders(workFolder + "\\sub\\deeper"));
-        ASSERT_TRUE(bench::WriteFileBytes(workFolder + "\\" + file, file));
+        ASSERT_TRUE(harness::MakeFolders(workFolder + "\\sub\\deeper"));
+        ASSERT_TRUE(harness::WriteFileBytes(workFolder + "\\" + file, file));
     }
     ASSERT_TRUE(SetFileAttributesA((workFolder + "\\keep.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-    const auto run = bench::RunProcess(bench::DistPath("Setup.exe") + " [OP]/C", installDir, 60000);
+    const auto run = harness::RunProcess(harness::DistPath("Setup.exe") + " [OP]/C", installDir, 60000);
     ASSERT_TRUE(run.finished);
     EXPECT_TRUE(boxes.Summary().empty());
-    EXPECT_FALSE(bench::FolderExists(workFolder));
-    EXPECT_EQ("beside", bench::ReadFileBytes(bench::TempFolder() + "\\QMInst.txt"));
-    EXPECT_EQ("beside", bench::ReadFileBytes(neighbour + "\\keep.txt"));
+    EXPECT_FALSE(harness::FolderExists(workFolder));
+    EXPECT_EQ("beside", harness::ReadFileBytes(harness::TempFolder() + "\\QMInst.txt"));
+    EXPECT_EQ("beside", harness::ReadFileBytes(neighbour + "\\keep.txt"));
 }
 
 }  // namespace

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "Updater.h"
 
 namespace {
@@ -19,20 +18,19 @@ class VerifiedCabinet : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* www = std::getenv("QM_BENCH_WWW");
-        ASSERT_NE(nullptr, www) << "needs the bench's web server";
-        const std::string folder = std::string(www) + "\\signed-newer";
-        ASSERT_TRUE(bench::MakeFolders(folder));
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("updates\\signed-newer\\basic.cab"), folder + "\\basic.cab"));
+        ASSERT_NE("", harness::ServedFolder()) << "needs the tests' web server";
+        const std::string folder = harness::ServedFolder() + "\\signed-newer";
+        ASSERT_TRUE(harness::MakeFolders(folder));
+        ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("updates\\signed-newer\\basic.cab"), folder + "\\basic.cab"));
         signature = folder + "\\basic.cab.sig";
-        ASSERT_TRUE(bench::CopyFileTo(bench::FixturePath("updates\\signed-newer\\basic.cab.sig"), signature));
+        ASSERT_TRUE(harness::CopyFileTo(harness::FixturePath("updates\\signed-newer\\basic.cab.sig"), signature));
         ASSERT_EQ(1, updater.PrepareDownload());
         std::strcpy(updater.cabinetUrl, "http://127.0.0.1/signed-newer/basic.cab");
         ASSERT_EQ(1, updater.DownloadFile(updater.cabinetUrl, "basic.cab"));
     }
 
     std::string signature;
-    bench::BoxRecorder boxes{true};
+    harness::BoxRecorder boxes{true};
     Updater updater;
 };
 
@@ -42,7 +40,7 @@ TEST_F(VerifiedCabinet, StaysHeldAgainstChangesUntilReleased)
     ASSERT_EQ(1, updater.VerifyCabinet("basic.cab", &held));
     ASSERT_TRUE(held.Valid());
     EXPECT_TRUE(boxes.Summary().empty());
-    EXPECT_FALSE(bench::FileExists("basic.cab.sig")) << "the signature is deleted once checked";
+    EXPECT_FALSE(harness::FileExists("basic.cab.sig")) << "the signature is deleted once checked";
 
     SetLastError(0);
     HANDLE writer = CreateFileA("basic.cab", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -77,7 +75,7 @@ TEST_F(VerifiedCabinet, MissingSignatureIsOneBoxAndTheDownloadIsDeleted)
     const auto summary = boxes.Summary();
     ASSERT_EQ(1u, summary.size());
     EXPECT_EQ(0u, summary[0].find("QuillMapper Update Error | The update could not be verified")) << summary[0];
-    EXPECT_FALSE(bench::FileExists(std::string(work) + "\\basic.cab"));
+    EXPECT_FALSE(harness::FileExists(std::string(work) + "\\basic.cab"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "Report.h"
 #include "Updater.h"
 #include "WorkFolderPath.h"
@@ -51,12 +51,12 @@ TEST(UpdateWorkFolder, WithoutTemporaryFolderNothingRelativeIsMadeOrDeleted)
     for (const DWORD error : {static_cast<DWORD>(ERROR_FILE_NOT_FOUND), static_cast<DWORD>(ERROR_ACCESS_DENIED)}) {
         SCOPED_TRACE(error);
         const std::string current = "C:\\current";
-        const std::string work = bench::TempFolder() + "\\QMInst";
-        ASSERT_TRUE(bench::MakeFolders(current));
-        ASSERT_TRUE(bench::MakeFolders(work));
-        ASSERT_TRUE(bench::WriteFileBytes(work + "\\kept.txt", "kept"));
+        const std::string work = harness::TempFolder() + "\\QMInst";
+        ASSERT_TRUE(harness::MakeFolders(current));
+        ASSERT_TRUE(harness::MakeFolders(work));
+        ASSERT_TRUE(harness::WriteFileBytes(work + "\\kept.txt", "kept"));
         ASSERT_TRUE(SetCurrentDirectoryA(current.c_str()));
-        bench::BoxRecorder boxes(true);
+        harness::BoxRecorder boxes(true);
         {
             MissingTempPath missing(error);
             Updater updater;
@@ -66,8 +66,8 @@ TEST(UpdateWorkFolder, WithoutTemporaryFolderNothingRelativeIsMadeOrDeleted)
         char now[MAX_PATH] = {};
         GetCurrentDirectoryA(MAX_PATH, now);
         EXPECT_STRCASEEQ(current.c_str(), now);
-        EXPECT_EQ(std::vector<std::string>{}, bench::ListFolder(current)) << "no relative QMInst";
-        EXPECT_EQ(std::vector<std::string>{"kept.txt"}, bench::ListFolder(work)) << "the clean-up names no folder";
+        EXPECT_EQ(std::vector<std::string>{}, harness::ListFolder(current)) << "no relative QMInst";
+        EXPECT_EQ(std::vector<std::string>{"kept.txt"}, harness::ListFolder(work)) << "the clean-up names no folder";
         EXPECT_EQ(std::vector<std::string>{"Download Error | " + SystemText(error)}, boxes.Summary());
         SetCurrentDirectoryA("C:\\");
     }

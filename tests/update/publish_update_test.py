@@ -3,6 +3,8 @@
 the update could not take refused with exit code 2 and nothing written."""
 
 import os
+import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -69,6 +71,7 @@ class Refusals(PublishTest):
         self.write("odd/caf\u00e9.htm", b"x")
         self.write("odd/a*b", b"x")
         self.write("odd/setup.exe", b"x")
+        self.write("odd/a=b.txt", b"x")
         self.write("www-list/Updates.txt", b"DX3 1 \xff\xfe DX5\n")
         ec_key = os.path.join(self.top, "ec.pem")
         subprocess.run(["openssl", "ecparam", "-name", "prime256v1", "-genkey", "-noout", "-out", ec_key],
@@ -99,6 +102,11 @@ class Refusals(PublishTest):
             ("two names differing in case", ["--base-url", "http://h", os.path.join(odd, "setup.exe")],
              "names must differ"),
             ("missing file", ["--base-url", "http://h", os.path.join(odd, "absent.exe")], "no such file"),
+            ("equals sign in a file name", ["--base-url", "http://h", os.path.join(odd, "a=b.txt")], "'='"),
+            ("unknown compression", ["--base-url", "http://h", "--compression", "lzx:22"], "--compression"),
+            ("compression in capitals", ["--base-url", "http://h", "--compression", "MSZIP"], "--compression"),
+            ("missing cabinet writer", ["--base-url", "http://h", "--makecab", os.path.join(self.top, "absent")],
+             "no cabinet writer"),
             ("unreadable list to merge", ["--base-url", "http://h", "--merge", "--out",
                                           os.path.join(self.top, "www-list")], "three tokens"),
             ("missing key", ["--base-url", "http://h", "--key", os.path.join(self.top, "absent.pem")],
@@ -131,6 +139,22 @@ class Output(PublishTest):
                                  stdout=subprocess.PIPE, text=True, check=True).stdout
         for name in ("Setup.exe", "QuillMapper.exe", "qmap_default.htm"):
             self.assertRegex(listing, name + r"\s+\d+\s+2004-06-01 12:00:00")
+
+    def test_cabinet_is_lzx_with_a_2_mb_window_unless_asked_otherwise_and_extracts_exactly(self):
+        cases = [((), 0x1503), (("--compression", "lzx"), 0x1503), (("--compression", "lzx:15"), 0x0F03),
+                 (("--compression", "mszip"), 0x0001), (("--compression", "none"), 0x0000)]
+        for options, compression in cases:
+            with self.subTest(options):
+                self.assertPublished(self.publish("--base-url", "http://h", *options))
+                cabinet = os.path.join(self.out, "basic.cab")
+                with open(cabinet, "rb") as file:
+                    header = file.read(44)
+                # The first folder's entry follows the 36-byte header (no reserve).
+                self.assertEqual(compression, struct.unpack_from("<H", header, 42)[0])
+                unpacked = os.path.join(self.top, "unpacked")
+                shutil.rmtree(unpacked, ignore_errors=True)
+                subprocess.run(["cabextract", "-q", "-d", unpacked, cabinet], check=True)
+                self.assertEqual(snapshot(os.path.dirname(self.files[0])), snapshot(unpacked))
 
     def test_runs_give_byte_identical_output(self):
         other = os.path.join(self.top, "again")

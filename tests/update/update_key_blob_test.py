@@ -24,7 +24,8 @@ class UpdateKeyBlob(unittest.TestCase):
         self.addCleanup(self.scratch.cleanup)
 
     def convert(self, pem):
-        output = os.path.join(self.scratch.name, "updatekey.rc")
+        # In a folder not made yet, as in a fresh build folder.
+        output = os.path.join(self.scratch.name, "fresh", "updatekey.rc")
         command = [CMAKE, "-DOUTPUT=" + output] + (["-DPEM=" + pem] if pem else []) + ["-P", SCRIPT]
         result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         text = open(output).read() if result.returncode == 0 else ""

@@ -1,4 +1,4 @@
-// Test bench for black-box tests of the real programs under Wine: a recorder
+// Test harness for black-box tests of the real programs under Wine: a recorder
 // that logs and dismisses every message box, process runs with time-outs, and
 // small registry and file helpers. Every test runs in a fresh prefix of its
 // own (tools/wine-run), so tests may change the prefix freely.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace harness {
 
 // A top-level window of the box's process, seen while the box was up.
 struct WindowSnapshot {
@@ -100,6 +100,8 @@ bool RegReadValue(HKEY root, const std::string& key, const std::string& value, D
 bool RegWriteString(HKEY root, const std::string& key, const std::string& value, const std::string& data);
 bool RegWriteBinary(HKEY root, const std::string& key, const std::string& value, const void* data, DWORD size);
 bool RegDeleteTree(HKEY root, const std::string& key);
+// Whether the value exists, of any type.
+bool RegValueExists(HKEY root, const std::string& key, const std::string& value);
 
 // File helpers.
 bool FileExists(const std::string& path);
@@ -111,6 +113,33 @@ bool CopyFileTo(const std::string& from, const std::string& to);
 bool MakeFolders(const std::string& path);
 // Names of the entries of a folder (without "." and ".."), sorted.
 std::vector<std::string> ListFolder(const std::string& path);
+
+// Times of a file or folder in milliseconds on the system clock; 0 when it
+// cannot be read. written: its bytes' time (a copy or an unpacked file keeps
+// its source's); changed: the last change of any kind (its copy, its times
+// set), when the file got its present form.
+struct FileTimes {
+    ULONGLONG written = 0;
+    ULONGLONG changed = 0;
+};
+FileTimes ReadFileTimes(const std::string& path);
+
+// How a copy of the launch recorder (fixtures/LaunchRecorder.exe) at
+// program was started, from the record it leaves beside itself.
+struct Launch {
+    std::string commandLine;
+    std::string folder;
+    std::string show;  // the show state it was given, or "none"
+};
+// Waits (bounded) until the record of program is complete and reads it.
+bool ReadLaunch(const std::string& program, Launch* launch);
+
+// The tests' web server (tools/wine-run with QM_BENCH_HTTP=1, the HTTP tests
+// of CMake) serves the folder %QM_BENCH_WWW% on 127.0.0.1; "" without one.
+std::string ServedFolder();
+// Serves body under name (relative to the served folder); rule (a line of
+// tools/bench-web-server.py) makes the server misbehave for it.
+bool Serve(const std::string& name, const std::string& body, const std::string& rule = "");
 
 // Replaces (or adds) the custom resource type/id, language 1033, of the
 // program file at path with bytes.
@@ -162,4 +191,4 @@ int KillProcesses(const std::string& imageName);
 // Whether a process with that image name runs.
 bool ProcessRunning(const std::string& imageName);
 
-}  // namespace bench
+}  // namespace harness

@@ -1,4 +1,4 @@
-#include "Bench.h"
+#include "Harness.h"
 
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -13,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-namespace bench {
+namespace harness {
 
 std::string MessageBoxRecord::Describe() const
 {
@@ -431,6 +432,13 @@ bool RegDeleteTree(HKEY root, const std::string& key)
     return !RegKeyExists(root, key);
 }
 
+bool RegValueExists(HKEY root, const std::string& key, const std::string& value)
+{
+    DWORD type = 0;
+    std::vector<unsigned char> bytes;
+    return RegReadValue(root, key, value, &type, &bytes);
+}
+
 bool SetWindowsVersion(const std::string& version)
 {
     return RegWriteString(HKEY_CURRENT_USER, "Software\\Wine", "Version", version);
@@ -495,6 +503,59 @@ std::vector<std::string> ListFolder(const std::string& path)
     FindClose(search);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+FileTimes ReadFileTimes(const std::string& path)
+{
+    FileTimes times;
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return times;
+    FILE_BASIC_INFO info = {};
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof(info))) {
+        times.written = static_cast<ULONGLONG>(info.LastWriteTime.QuadPart) / 10000;
+        times.changed = static_cast<ULONGLONG>(info.ChangeTime.QuadPart) / 10000;
+    }
+    CloseHandle(file);
+    return times;
+}
+
+bool ReadLaunch(const std::string& program, Launch* launch)
+{
+    const std::string record = program + ".launch";
+    // The record is complete once its three lines are there.
+    const auto complete = [&] {
+        const std::string text = ReadFileBytes(record);
+        return std::count(text.begin(), text.end(), '\n') >= 3;
+    };
+    if (!WaitUntil(complete, 20000))
+        return false;
+    std::istringstream lines(ReadFileBytes(record));
+    std::getline(lines, launch->commandLine);
+    std::getline(lines, launch->folder);
+    std::getline(lines, launch->show);
+    return true;
+}
+
+std::string ServedFolder()
+{
+    const char* www = std::getenv("QM_BENCH_WWW");
+    return www ? www : "";
+}
+
+bool Serve(const std::string& name, const std::string& body, const std::string& rule)
+{
+    const std::string served = ServedFolder();
+    if (served.empty() || !WriteFileBytes(served + "\\" + name, body))
+        return false;
+    const std::string ruleFile = served + "\\" + name + ".misbehave";
+    if (rule.empty()) {
+        DeleteFileA(ruleFile.c_str());
+        return true;
+    }
+    return WriteFileBytes(ruleFile, rule);
 }
 
 std::string TempFolder()
@@ -579,4 +640,4 @@ bool RemovePlantedLink(const std::string& link)
     return !path.empty() && RunUnix("\\\\?\\unix\\bin\\rm \"" + path + "\"", [&] { return !Present(link); });
 }
 
-}  // namespace bench
+}  // namespace harness

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Bench.h"
+#include "Harness.h"
 #include "FolderTree.h"
+#include "TreeEntry.h"
 
 namespace {
 
@@ -29,18 +30,18 @@ class FolderTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = bench::TempFolder() + "\\tree";
-        outside = bench::TempFolder() + "\\outside";
-        ASSERT_TRUE(bench::MakeFolders(root));
-        ASSERT_TRUE(bench::MakeFolders(outside));
+        root = harness::TempFolder() + "\\tree";
+        outside = harness::TempFolder() + "\\outside";
+        ASSERT_TRUE(harness::MakeFolders(root));
+        ASSERT_TRUE(harness::MakeFolders(outside));
     }
-    void TearDown() override { SetCurrentDirectoryA(bench::TempFolder().c_str()); }
+    void TearDown() override { SetCurrentDirectoryA(harness::TempFolder().c_str()); }
 
     void File(const std::string& relative, const std::string& bytes = "x")
     {
         const std::string path = root + "\\" + relative;
-        ASSERT_TRUE(bench::MakeFolders(path.substr(0, path.rfind('\\'))));
-        ASSERT_TRUE(bench::WriteFileBytes(path, bytes));
+        ASSERT_TRUE(harness::MakeFolders(path.substr(0, path.rfind('\\'))));
+        ASSERT_TRUE(harness::WriteFileBytes(path, bytes));
     }
     void ReadOnly(const std::string& relative)
     {
@@ -66,8 +67,8 @@ TEST_F(FolderTree, DeletesNestedFoldersAndReadOnlyEntriesWhenAsked)
     ReadOnly("read-only folder");
     File("z.txt");
     ASSERT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
-    EXPECT_FALSE(bench::FolderExists(root));
-    EXPECT_TRUE(bench::FolderExists(outside)) << "the tree's neighbour stays";
+    EXPECT_FALSE(harness::FolderExists(root));
+    EXPECT_TRUE(harness::FolderExists(outside)) << "the tree's neighbour stays";
 }
 
 TEST_F(FolderTree, ReadOnlyFilesStayWithoutClearing)
@@ -108,16 +109,16 @@ TEST_F(FolderTree, EntryLimitAndStuckFolders)
             File(name);
         EXPECT_EQ(c.left.empty() ? 1 : 0, DeleteFolderTree(root.c_str(), c.options));
         if (c.left.empty()) {
-            EXPECT_FALSE(bench::FolderExists(root));
-            ASSERT_TRUE(bench::MakeFolders(root));
+            EXPECT_FALSE(harness::FolderExists(root));
+            ASSERT_TRUE(harness::MakeFolders(root));
             continue;
         }
-        EXPECT_EQ(c.left, bench::ListFolder(root));
+        EXPECT_EQ(c.left, harness::ListFolder(root));
         if (stuck) {
             SetFileAttributesA((root + "\\a\\held.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
         }
         ASSERT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
-        ASSERT_TRUE(bench::MakeFolders(root));
+        ASSERT_TRUE(harness::MakeFolders(root));
     }
 }
 
@@ -126,9 +127,9 @@ TEST_F(FolderTree, WideFoldersHaveNoLimitUnlessAsked)
     for (int i = 0; i < 150; ++i)
         File("wide\\" + std::to_string(1000 + i) + ".txt");
     EXPECT_EQ(0, DeleteFolderTree(root.c_str(), kUninstall));
-    EXPECT_EQ(50u, bench::ListFolder(root + "\\wide").size()) << "a hundred entries per folder";
+    EXPECT_EQ(50u, harness::ListFolder(root + "\\wide").size()) << "a hundred entries per folder";
     EXPECT_EQ(1, DeleteFolderTree(root.c_str(), kUpdate));
-    EXPECT_FALSE(bench::FolderExists(root));
+    EXPECT_FALSE(harness::FolderExists(root));
 }
 
 // A file in use is retried until it is free; with one attempt it stays.
@@ -138,12 +139,12 @@ TEST_F(FolderTree, FilesInUseAreRetried)
     {
         FolderTreeOptions once = kUpdate;
         once.fileAttempts = 1;
-        bench::FileHolder holder(root + "\\in use.bin", 10000);
+        harness::FileHolder holder(root + "\\in use.bin", 10000);
         ASSERT_TRUE(holder.Held());
         EXPECT_EQ(0, DeleteFolderTree(root.c_str(), once));
         EXPECT_TRUE(Exists("in use.bin"));
     }
-    bench::FileHolder holder(root + "\\in use.bin", 1000);
+    harness::FileHolder holder(root + "\\in use.bin", 1000);
     ASSERT_TRUE(holder.Held());
     int repaints = 0;
     static int* counter = nullptr;
@@ -161,16 +162,16 @@ TEST_F(FolderTree, CurrentFolderInsideTheTreeMovesToItsParent)
     File("sub\\file.txt");
     ASSERT_TRUE(SetCurrentDirectoryA((root + "\\sub").c_str()));
     EXPECT_EQ(1, DeleteFolderTree((root + "\\").c_str(), kUpdate)) << "a trailing backslash is allowed";
-    EXPECT_FALSE(bench::FolderExists(root));
+    EXPECT_FALSE(harness::FolderExists(root));
     char current[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, current);
-    EXPECT_STRCASEEQ(bench::TempFolder().c_str(), current);
+    EXPECT_STRCASEEQ(harness::TempFolder().c_str(), current);
 }
 
 TEST_F(FolderTree, RefusesWhatIsNoFolderBelowARoot)
 {
     File("tree.txt");
-    ASSERT_TRUE(SetCurrentDirectoryA(bench::TempFolder().c_str()));
+    ASSERT_TRUE(SetCurrentDirectoryA(harness::TempFolder().c_str()));
     const struct {
         std::string path;
         int result;
@@ -187,61 +188,94 @@ TEST_F(FolderTree, RefusesWhatIsNoFolderBelowARoot)
         EXPECT_EQ(c.result, DeleteFolderTree(c.path.c_str(), kUpdate));
     }
     EXPECT_TRUE(Exists("tree.txt"));
-    EXPECT_TRUE(bench::FolderExists("C:\\windows\\system32"));
+    EXPECT_TRUE(harness::FolderExists("C:\\windows\\system32"));
 }
 
 // ---------------------------------------------------------------- links
 
-class FolderTreeLinks : public FolderTree {
+// Each link test runs twice: with final paths, and the older systems' way
+// (Windows XP has no GetFinalPathNameByHandleA), where the listing's link
+// attribute alone keeps the walk out of a link.
+class FolderTreeLinks : public FolderTree, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
+        if (WithoutFinalPaths()) {
+            treeHandleCalls.finalPath = nullptr;
+            ASSERT_FALSE(CanCheckFinalPaths());
+        }
         FolderTree::SetUp();
-        ASSERT_TRUE(bench::MakeFolders(outside + "\\full"));
-        ASSERT_TRUE(bench::MakeFolders(outside + "\\empty"));
-        ASSERT_TRUE(bench::WriteFileBytes(outside + "\\full\\keep.txt", "kept"));
-        ASSERT_TRUE(bench::WriteFileBytes(outside + "\\file.txt", "target"));
+        ASSERT_TRUE(harness::MakeFolders(outside + "\\full"));
+        ASSERT_TRUE(harness::MakeFolders(outside + "\\empty"));
+        ASSERT_TRUE(harness::WriteFileBytes(outside + "\\full\\keep.txt", "kept"));
+        ASSERT_TRUE(harness::WriteFileBytes(outside + "\\file.txt", "target"));
+    }
+    void TearDown() override
+    {
+        treeHandleCalls = saved_;
+        FolderTree::TearDown();
+    }
+    static bool WithoutFinalPaths() { return GetParam(); }
+    // The older systems' way trusts what Wine gets wrong: RemoveDirectoryA on
+    // a link to an empty folder removes that folder there, and a link to a
+    // file is listed as a plain file (Windows XP has links to folders only).
+    // So that way meets only links to a full folder.
+    static std::vector<const char*> FolderTargets()
+    {
+        if (WithoutFinalPaths())
+            return {"full"};
+        return {"full", "empty"};
     }
     void ExpectOutsideUntouched()
     {
-        EXPECT_EQ("kept", bench::ReadFileBytes(outside + "\\full\\keep.txt"));
-        EXPECT_TRUE(bench::FolderExists(outside + "\\empty"));
-        EXPECT_EQ("target", bench::ReadFileBytes(outside + "\\file.txt"));
+        EXPECT_EQ("kept", harness::ReadFileBytes(outside + "\\full\\keep.txt"));
+        EXPECT_TRUE(harness::FolderExists(outside + "\\empty"));
+        EXPECT_EQ("target", harness::ReadFileBytes(outside + "\\file.txt"));
     }
+
+private:
+    const TreeHandleCalls saved_ = treeHandleCalls;
 };
 
 // Wine follows every link whatever the flags (RemoveDirectoryA on a link to
 // an empty folder removes that folder, DeleteFileA on a file link the file),
 // so there the links stay and the tree with them; on Windows the links go.
-TEST_F(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
+TEST_P(FolderTreeLinks, LinksInTheTreeAreNeverFollowed)
 {
     File("a.txt");
     File("sub\\b.txt");
-    ASSERT_TRUE(bench::PlantLink(outside + "\\full", root + "\\sub\\to full"));
-    ASSERT_TRUE(bench::PlantLink(outside + "\\empty", root + "\\to empty"));
-    ASSERT_TRUE(bench::PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+    ASSERT_TRUE(harness::PlantLink(outside + "\\full", root + "\\sub\\to full"));
+    if (!WithoutFinalPaths()) {
+        ASSERT_TRUE(harness::PlantLink(outside + "\\empty", root + "\\to empty"));
+        ASSERT_TRUE(harness::PlantLink(outside + "\\file.txt", root + "\\to file.txt"));
+    }
 
     for (const auto& options : {kUpdate, kUninstall, kLauncher}) {
         const int result = DeleteFolderTree(root.c_str(), options);
         ExpectOutsideUntouched();
-        EXPECT_EQ(result == 1, !bench::FolderExists(root));
+        EXPECT_EQ(result == 1, !harness::FolderExists(root));
     }
     EXPECT_FALSE(Exists("a.txt"));
     EXPECT_FALSE(Exists("sub\\b.txt"));
 }
 
-TEST_F(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
+TEST_P(FolderTreeLinks, ATreeThatIsALinkKeepsItsTarget)
 {
     ASSERT_TRUE(RemoveDirectoryA(root.c_str()));
-    for (const char* target : {"full", "empty"}) {
+    for (const char* target : FolderTargets()) {
         SCOPED_TRACE(target);
-        ASSERT_TRUE(bench::PlantLink(outside + "\\" + target, root));
+        ASSERT_TRUE(harness::PlantLink(outside + "\\" + target, root));
         DeleteFolderTree(root.c_str(), kUpdate);
         ExpectOutsideUntouched();
-        if (bench::FolderExists(root) || bench::FileExists(root)) {
-            ASSERT_TRUE(bench::RemovePlantedLink(root));
+        if (harness::FolderExists(root) || harness::FileExists(root)) {
+            ASSERT_TRUE(harness::RemovePlantedLink(root));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, FolderTreeLinks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithoutFinalPaths" : "WithFinalPaths";
+                         });
 
 }  // namespace

@@ -1,13 +1,14 @@
-# Wine bench: a cached 32-bit template prefix, fresh copies of it, a private
-# Xvfb display, and clean-up of everything started. Sourced by tools/wine-run
-# and tools/demo; needs bash.
+# Wine prefixes for the tests, the demos and the bench: a cached 32-bit
+# template prefix, fresh copies of it, a private Xvfb display, and clean-up of
+# everything started. Sourced by tools/wine-run, tools/demo and bench/run;
+# needs bash.
 
-bench_cache_dir() {
+prefix_cache_dir() {
     echo "${QM_BENCH_CACHE:-${XDG_CACHE_HOME:-${HOME:-/tmp}/.cache}/quillmapper-bench}"
 }
 
-# The environment every Wine process of the bench runs with.
-bench_wine_env() {
+# The environment every Wine process in these prefixes runs with.
+prefix_wine_env() {
     export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
     # No Mono/Gecko installers, no desktop menu entries, no debugger hang on a crash.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d${QM_EXTRA_DLLOVERRIDES:+;$QM_EXTRA_DLLOVERRIDES}"
@@ -16,25 +17,25 @@ bench_wine_env() {
 
 # Prints the template prefix, creating it once (under a lock) when missing.
 # The number in the name changes whenever the way templates are made does.
-bench_template() {
+prefix_template() {
     local cache version template
-    cache=$(bench_cache_dir)
+    cache=$(prefix_cache_dir)
     version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n-' '_')
     template="$cache/template-2-$version"
     mkdir -p "$cache"
     (
         flock 9
         [ -f "$template/.ready" ] && exit 0
-        bench_make_template "$template" >&2
+        prefix_make_template "$template" >&2
     ) 9>"$cache/.lock" || return 1
     echo "$template"
 }
 
-bench_make_template() {
+prefix_make_template() {
     local template=$1 work user
     work=$(mktemp -d "$(dirname "$template")/new.XXXXXX")
     (
-        bench_wine_env
+        prefix_wine_env
         export WINEPREFIX=$work/prefix
         wineboot -i >/dev/null 2>&1
         wineserver -w
@@ -46,7 +47,7 @@ bench_make_template() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
         wineserver -w
-        bench_seal_prefix "$WINEPREFIX"
+        prefix_seal "$WINEPREFIX"
     ) || { rm -rf "$work"; return 1; }
     rm -rf "$template"
     mv "$work/prefix" "$template"
@@ -54,13 +55,13 @@ bench_make_template() {
     touch "$template/.ready"
 }
 
-# bench_seal_prefix PREFIX: nothing a program in the prefix reaches leads to
+# prefix_seal PREFIX: nothing a program in the prefix reaches leads to
 # the machine's own folders. wineboot links Desktop, Documents, Templates, ...
 # to the Linux home folder, and drive Z: maps the whole file system; a faulty
 # deletion under test would walk into them. Links under drive_c that leave the
-# prefix become empty folders, and every drive but C: goes (bench_start maps
+# prefix become empty folders, and every drive but C: goes (prefix_start maps
 # the few folders a test needs as drives of their own).
-bench_seal_prefix() {
+prefix_seal() {
     local prefix=$1 link target
     prefix=$(cd "$prefix" && pwd -P)
     while IFS= read -r -d '' link; do
@@ -70,45 +71,45 @@ bench_seal_prefix() {
         mkdir "$link"
     done < <(find "$prefix/drive_c" -type l -print0)
     find "$prefix/dosdevices" -mindepth 1 -maxdepth 1 ! -name 'c:' -exec rm {} +
-    bench_check_sealed "$prefix"
+    prefix_check_sealed "$prefix"
 }
 
-# bench_check_sealed PREFIX: fails when a link under drive_c or a drive other
+# prefix_check_sealed PREFIX: fails when a link under drive_c or a drive other
 # than C: leads out of the prefix.
-bench_check_sealed() {
+prefix_check_sealed() {
     local prefix=$1 link target status=0
     prefix=$(cd "$prefix" && pwd -P)
     while IFS= read -r -d '' link; do
         target=$(realpath -m "$link")
         case "$target/" in
             "$prefix"/*) ;;
-            *) echo "wine bench: $link leads out of the prefix to $target" >&2; status=1 ;;
+            *) echo "wine prefix: $link leads out of the prefix to $target" >&2; status=1 ;;
         esac
     done < <(find "$prefix/drive_c" "$prefix/dosdevices" -type l -print0)
     return $status
 }
 
-# bench_map_drive LETTER FOLDER: FOLDER appears to the programs as drive
+# prefix_map_drive LETTER FOLDER: FOLDER appears to the programs as drive
 # LETTER: (the only way they reach the Linux file system).
-bench_map_drive() {
+prefix_map_drive() {
     ln -sfn "$2" "$BENCH_PREFIX/dosdevices/${1,,}:"
 }
 
-# bench_start: fresh prefix copy in BENCH_PREFIX, Xvfb in BENCH_XVFB_PID/DISPLAY.
+# prefix_start: fresh prefix copy in BENCH_PREFIX, Xvfb in BENCH_XVFB_PID/DISPLAY.
 # QM_BENCH_BUILD_DIR, when set, is the build folder the tests run from: it
 # becomes drive Y:.
-bench_start() {
+prefix_start() {
     local template display_file
-    template=$(bench_template) || return 1
+    template=$(prefix_template) || return 1
     BENCH_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qm-bench.XXXXXX")
     BENCH_PREFIX=$BENCH_DIR/prefix
     cp -a "$template" "$BENCH_PREFIX"
     rm -f "$BENCH_PREFIX/.ready"
-    bench_check_sealed "$BENCH_PREFIX" || { bench_stop; return 1; }
+    prefix_check_sealed "$BENCH_PREFIX" || { prefix_stop; return 1; }
     if [ -n "${QM_BENCH_BUILD_DIR:-}" ]; then
-        bench_map_drive Y "$QM_BENCH_BUILD_DIR"
+        prefix_map_drive Y "$QM_BENCH_BUILD_DIR"
     fi
-    bench_wine_env
+    prefix_wine_env
     export WINEPREFIX=$BENCH_PREFIX
     if [ "${QM_BENCH_NO_DISPLAY:-0}" != 1 ]; then
         display_file=$BENCH_DIR/display
@@ -117,17 +118,17 @@ bench_start() {
         BENCH_XVFB_PID=$!
         local tries=0
         while [ ! -s "$display_file" ] && [ $tries -lt 100 ]; do sleep 0.05; tries=$((tries + 1)); done
-        [ -s "$display_file" ] || { echo "wine bench: Xvfb did not start" >&2; bench_stop; return 1; }
+        [ -s "$display_file" ] || { echo "wine prefix: Xvfb did not start" >&2; prefix_stop; return 1; }
         export DISPLAY=:$(head -n1 "$display_file")
     fi
 }
 
-# bench_start_http: a web server on 127.0.0.1 port 80 serving the folder
+# prefix_start_http: a web server on 127.0.0.1 port 80 serving the folder
 # BENCH_DIR/www, which programs under test see as drive W:, named in
 # %QM_BENCH_WWW%. Port 80 is fixed: tools/wine-run gives each test a network
 # namespace of its own, so tests do not meet on it. The server
 # (tools/bench-web-server.py) misbehaves for a file with a NAME.misbehave rule.
-bench_start_http() {
+prefix_start_http() {
     local www=$BENCH_DIR/www tries=0 here
     here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     mkdir -p "$www"
@@ -136,19 +137,19 @@ bench_start_http() {
     until (exec 3<>/dev/tcp/127.0.0.1/80) 2>/dev/null; do
         tries=$((tries + 1))
         if [ $tries -ge 100 ] || ! kill -0 "$BENCH_HTTP_PID" 2>/dev/null; then
-            echo "wine bench: the web server did not start" >&2
+            echo "wine prefix: the web server did not start" >&2
             cat "$BENCH_DIR/http.log" >&2
             return 1
         fi
         sleep 0.05
     done
-    bench_map_drive W "$www"
+    prefix_map_drive W "$www"
     export QM_BENCH_WWW="W:"
 }
 
-# bench_stop: ends the prefix's wineserver, Xvfb and the web server, and
+# prefix_stop: ends the prefix's wineserver, Xvfb and the web server, and
 # removes the copy.
-bench_stop() {
+prefix_stop() {
     if [ -n "${BENCH_PREFIX:-}" ] && [ -d "$BENCH_PREFIX" ]; then
         WINEPREFIX=$BENCH_PREFIX timeout 20 wineserver -k >/dev/null 2>&1 || true
         WINEPREFIX=$BENCH_PREFIX timeout 20 wineserver -w >/dev/null 2>&1 || true
@@ -166,6 +167,6 @@ bench_stop() {
     if [ -n "${BENCH_DIR:-}" ] && [ "${QM_BENCH_KEEP:-0}" != 1 ]; then
         rm -rf "$BENCH_DIR"
     elif [ -n "${BENCH_DIR:-}" ]; then
-        echo "wine bench: kept $BENCH_DIR" >&2
+        echo "wine prefix: kept $BENCH_DIR" >&2
     fi
 }
