@@ -361,7 +361,7 @@ TEST(LauncherPayload, CabinetThePlatformLibraryCannotReadIsExtractedWithPackedLi
             ASSERT_EQ(1u, runs.size());
             EXPECT_EQ(kWorkFiles, runs[0].files) << "the packed library's copy is gone, the fake's file never came";
         } else {
-            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
             EXPECT_EQ((std::vector<std::string>{"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}),
                       boxes.Summary());
             EXPECT_TRUE(runs.empty());
