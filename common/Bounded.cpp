@@ -35,6 +35,16 @@ bool FormatBounded(char* buffer, std::size_t size, const char* format, ...)
     return true;
 }
 
+bool FormatCut(char* buffer, std::size_t size, const char* format, va_list args)
+{
+    const int written = FormatWithRuntime(buffer, size, format, args);
+    if (written >= 0 && static_cast<std::size_t>(written) < size)
+        return true;
+    // The runtime may leave the buffer without its NUL.
+    std::memcpy(buffer + size - 4, "...", 4);
+    return false;
+}
+
 bool CopyBounded(char* buffer, std::size_t size, const char* source)
 {
     if (size == 0)

@@ -58,6 +58,7 @@ struct Entry {
     const char* path;
     DWORD attributes;
     const char* expectedFinal;
+    bool root;  // the folder the deletion was asked for
 };
 
 void ClearReadOnlyByPath(const Entry& entry, const FolderTreeOptions& options)
@@ -116,7 +117,7 @@ bool DeleteListedEntry(Level& level, const char* folder, const FolderTreeOptions
     if (level.finalPath[0] &&
         !FormatBounded(level.childFinal, sizeof(level.childFinal), "%s\\%s", level.finalPath, name))
         return false;
-    const Entry entry = {level.child, level.found.dwFileAttributes, level.childFinal};
+    const Entry entry = {level.child, level.found.dwFileAttributes, level.childFinal, false};
     if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return RemoveLink(entry);
     if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY)
@@ -124,9 +125,18 @@ bool DeleteListedEntry(Level& level, const char* folder, const FolderTreeOptions
     return DeleteFileEntry(entry, options);
 }
 
-// Deletes the entries of folder while listing them; true when every entry
-// taken on is gone and none was left over the entry limit.
-bool DeleteEntries(Level& level, const char* folder, const FolderTreeOptions& options)
+// Whether the listed entry is the file the deletion leaves in place.
+bool IsKept(const Level& level, const char* kept)
+{
+    return kept && !(level.found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           lstrcmpiA(level.found.cFileName, kept) == 0;
+}
+
+// Deletes the entries of folder while listing them but kept (a file left in
+// place, which then sets *keptSeen); true when every other entry taken on is
+// gone and none was left over the entry limit.
+bool DeleteEntries(Level& level, const char* folder, const FolderTreeOptions& options, const char* kept,
+                   bool* keptSeen)
 {
     if (!FormatBounded(level.pattern, sizeof(level.pattern), "%s\\*", folder))
         return false;
@@ -142,6 +152,10 @@ bool DeleteEntries(Level& level, const char* folder, const FolderTreeOptions& op
         if (options.entriesPerFolder > 0 && taken == options.entriesPerFolder)
             return false;
         ++taken;
+        if (IsKept(level, kept)) {
+            *keptSeen = true;
+            continue;
+        }
         const bool isFolder = (level.found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!DeleteListedEntry(level, folder, options)) {
             allGone = false;
@@ -170,10 +184,25 @@ bool DeleteTreeThroughHandle(const Entry& folder, Level& level, const FolderTree
     }
     handle.Reset();
     // A folder that kept an entry is not tried: it cannot be empty.
-    if (!DeleteEntries(level, folder.path, options))
+    bool keptSeen = false;
+    if (!DeleteEntries(level, folder.path, options, folder.root ? options.keptFile : nullptr, &keptSeen))
         return false;
+    if (keptSeen)
+        return true;
     return Retry(Attempts(options.folderAttempts, options),
                  [&] { return DeleteOwnEntry(folder.path, level.finalPath, options.clearReadOnly); });
+}
+
+// The same where the platform names no final paths.
+bool DeleteTreeByPath(const Entry& folder, Level& level, const FolderTreeOptions& options)
+{
+    bool keptSeen = false;
+    if (!DeleteEntries(level, folder.path, options, folder.root ? options.keptFile : nullptr, &keptSeen))
+        return false;
+    if (keptSeen)
+        return true;
+    ClearReadOnlyByPath(folder, options);
+    return Retry(Attempts(options.folderAttempts, options), [&] { return Outcome(RemoveDirectoryA(folder.path)); });
 }
 
 bool DeleteTree(const Entry& folder, const FolderTreeOptions& options)
@@ -182,14 +211,8 @@ bool DeleteTree(const Entry& folder, const FolderTreeOptions& options)
     if (!level)
         return false;
     level->finalPath[0] = '\0';
-    bool deleted = false;
-    if (CanCheckFinalPaths()) {
-        deleted = DeleteTreeThroughHandle(folder, *level, options);
-    } else if (DeleteEntries(*level, folder.path, options)) {
-        ClearReadOnlyByPath(folder, options);
-        deleted = Retry(Attempts(options.folderAttempts, options),
-                        [&] { return Outcome(RemoveDirectoryA(folder.path)); });
-    }
+    const bool deleted = CanCheckFinalPaths() ? DeleteTreeThroughHandle(folder, *level, options)
+                                              : DeleteTreeByPath(folder, *level, options);
     return deleted;
 }
 
@@ -233,7 +256,7 @@ int DeleteFolderTree(const char* folder, const FolderTreeOptions& options)
     if (CanCheckFinalPaths() && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
         !FormatBounded(rootFinal, sizeof(rootFinal), "\\\\?\\%s", root))
         return 0;
-    const Entry entry = {root, attributes, rootFinal};
+    const Entry entry = {root, attributes, rootFinal, true};
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return RemoveLink(entry) ? 1 : 0;
     return DeleteTree(entry, options) ? 1 : 0;

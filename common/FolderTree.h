@@ -14,6 +14,10 @@ struct FolderTreeOptions {
     bool stopAtStuckFolder = false;         // a sub-folder that stays ends the walk of its parent
     bool clearReadOnly = false;             // read-only files and folders lose the attribute first
     void (*afterFile)() = nullptr;          // called after each file's attempts (a repaint); may be null
+    // A file directly in the folder that is left in place (the uninstall's
+    // running first stage); null: none. The folder then stays, and the
+    // result is 1 when everything else in it is gone.
+    const char* keptFile = nullptr;
 };
 
 // Deletes folder and everything in it. folder must be an absolute path below

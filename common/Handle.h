@@ -84,11 +84,17 @@ struct OwnedTraits {
 template <typename T>
 using Owned = Holder<T*, OwnedTraits<T>>;
 
-using KernelHandle = Holder<HANDLE, KernelHandleTraits>;  // events, processes, threads
+struct MappedViewTraits {
+    static void* Invalid() { return nullptr; }
+    static void Close(void* view) { UnmapViewOfFile(view); }
+};
+
+using KernelHandle = Holder<HANDLE, KernelHandleTraits>;  // events, processes, threads, mappings
 using FileHandle = Holder<HANDLE, FileHandleTraits>;      // CreateFileA results
 using FindHandle = Holder<HANDLE, FindHandleTraits>;      // FindFirstFileA results
 using RegKey = Holder<HKEY, RegKeyTraits>;
 using Library = Holder<HMODULE, LibraryTraits>;
+using MappedView = Holder<void*, MappedViewTraits>;       // MapViewOfFile results
 using LocalMemory = Holder<HLOCAL, LocalMemoryTraits>;  // blocks the platform allocates for LocalFree
 
 struct FileStreamTraits {

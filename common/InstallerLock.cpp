@@ -1,6 +1,7 @@
 #include "InstallerLock.h"
 
 #include "Bounded.h"
+#include "Log.h"
 
 namespace {
 
@@ -27,12 +28,20 @@ HANDLE OpenInstallerMutex()
 
 }  // namespace
 
-InstallerLock::InstallerLock() : mutex_(OpenInstallerMutex()), held_(false)
+InstallerLock::InstallerLock(DWORD waitMs) : mutex_(OpenInstallerMutex()), held_(false), timedOut_(false)
 {
-    if (!mutex_)
+    if (!mutex_) {
+        LogSystemError("installer lock not available, going on without it", GetLastError());
         return;
-    const DWORD waited = WaitForSingleObject(mutex_.Get(), INFINITE);
+    }
+    DWORD waited = WaitForSingleObject(mutex_.Get(), 0);
+    if (waited == WAIT_TIMEOUT) {
+        LogText("another installation is running: waiting for the installer lock");
+        waited = WaitForSingleObject(mutex_.Get(), waitMs);
+    }
+    timedOut_ = waited == WAIT_TIMEOUT;
     held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    LogText(held_ ? "installer lock taken" : "installer lock not taken");
 }
 
 InstallerLock::~InstallerLock()

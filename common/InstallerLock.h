@@ -9,20 +9,28 @@
 // and later get.
 constexpr char kInstallerMutexName[] = "QuillMapper Installer";
 
-// Takes the mutex for its lifetime, waiting without limit while another
+// How long a {QUIET} run waits for another installation before it gives up
+// with 1618, on which deployment services retry later. Interactive and
+// {SILENT} runs wait without limit.
+constexpr DWORD kQuietLockWaitMs = 60000;
+
+// Takes the mutex for its lifetime, waiting at most waitMs while another
 // package or update holds it; a holder that ended without releasing it counts
 // as gone. Where the mutex cannot be created or opened at all, the run goes on
 // without it.
 class InstallerLock {
 public:
-    InstallerLock();
+    explicit InstallerLock(DWORD waitMs = INFINITE);
     ~InstallerLock();
     InstallerLock(const InstallerLock&) = delete;
     InstallerLock& operator=(const InstallerLock&) = delete;
 
     bool Held() const { return held_; }
+    // Another installation held the lock for all of waitMs.
+    bool TimedOut() const { return timedOut_; }
 
 private:
     KernelHandle mutex_;
     bool held_;
+    bool timedOut_;
 };

@@ -22,6 +22,7 @@ struct StartOptions {
 struct StartedProgram {
     KernelHandle process;
     KernelHandle thread;
+    DWORD processId = 0;
 };
 
 // Starts "program" + arguments (arguments as they are; a leading blank belongs
@@ -31,8 +32,15 @@ struct StartedProgram {
 bool StartProgram(const char* program, const char* arguments, const StartOptions& options = StartOptions(),
                   StartedProgram* started = nullptr);
 
+// Every start goes to the run log: the command line and the new process's
+// id, or the reason it did not start.
+
 // Starts a stored command line (an uninstall entry's command, a browser's open
 // command), quoting its program path first when it is an unquoted path with a
 // blank (QuoteStoredCommand).
 bool StartStoredCommand(const char* command, const StartOptions& options = StartOptions(),
                         StartedProgram* started = nullptr);
+
+// The exit code of an ended program, also logged with its process id;
+// kExitFatal when the platform cannot tell it.
+DWORD EndedProgramCode(const StartedProgram& started);

@@ -19,6 +19,19 @@ constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\
 constexpr char kProUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
 constexpr char kDisplayNameValue[] = "DisplayName";
 constexpr char kUninstallStringValue[] = "UninstallString";
+// What "Apps & features", inventory tools and package managers read of the
+// uninstall entry besides.
+constexpr char kQuietUninstallStringValue[] = "QuietUninstallString";
+constexpr char kDisplayVersionValue[] = "DisplayVersion";
+constexpr char kPublisherValue[] = "Publisher";
+constexpr char kDisplayIconValue[] = "DisplayIcon";
+constexpr char kInstallLocationValue[] = "InstallLocation";
+constexpr char kEstimatedSizeValue[] = "EstimatedSize";
+constexpr char kNoModifyValue[] = "NoModify";
+constexpr char kNoRepairValue[] = "NoRepair";
+constexpr char kPublisherName[] = "Corvane";
+// What the quiet uninstall command adds to the uninstall command.
+constexpr char kQuietUninstallSwitches[] = " [SW]{SILENT}{QUIET}";
 constexpr char kProductName[] = "QuillMapper";
 // Document type of the ".fly" and ".qmh" files, under HKCR and HKLM "Software\CLASSES".
 constexpr char kHeaderFileType[] = "QuillHeader";

@@ -1,10 +1,11 @@
-// The setup program's command-line grammar and the package's own switch, fed
-// any line: the fields stay within their buffers and take only their values.
+// The setup program's command-line grammar and the package's own switches and
+// log, fed any line: the fields stay within their buffers and take only their
+// values.
 #include <cstring>
 
 #include "CommandLine.h"
 #include "FuzzInput.h"
-#include "Switches.h"
+#include "CommandSections.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -19,9 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fields.targetFile[0])
         FUZZ_CHECK(line.find(fields.targetFile) != std::string::npos);
 
-    const int silent = ReadSilentSwitch(line.c_str());
-    FUZZ_CHECK(silent == 0 || silent == 1);
-    if (silent)
-        FUZZ_CHECK(line.find("[SW]") != std::string::npos && line.find("{SILENT}") != std::string::npos);
+    FUZZ_CHECK(std::memchr(fields.logFile, '\0', sizeof(fields.logFile)) != nullptr);
+    if (fields.logFile[0])
+        FUZZ_CHECK(line.find(fields.logFile) != std::string::npos);
+
+    // The package reads its whole line.
+    const RunSwitches switches = ReadRunSwitches(line.c_str());
+    FUZZ_CHECK(switches.silent == 0 || switches.silent == 1);
+    FUZZ_CHECK(switches.quiet == 0 || switches.silent == 1);
+    if (switches.silent)
+        FUZZ_CHECK(line.find("[SW]") != std::string::npos);
+    char log[260];
+    if (ReadLogSection(line.c_str(), static_cast<std::size_t>(-1), log, sizeof(log)) == SectionValue::Read)
+        FUZZ_CHECK(log[0] && line.find(log) != std::string::npos);
     return 0;
 }

@@ -51,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     char command[kCommandLineLimit + 1];
-    const StageCommand composed =
-        ComposeSecondStageCommand(command, sizeof(command), copyPath.c_str(), folder.c_str(), silent);
-    if (composed != StageCommand::Composed) {
+    StageArguments switches;
+    switches.silent = silent;
+    const StageLine composed =
+        ComposeSecondStageCommand(command, sizeof(command), copyPath.c_str(), folder.c_str(), 0, switches);
+    if (composed != StageLine::Composed) {
         FUZZ_CHECK(command[0] == '\0');
         return 0;
     }

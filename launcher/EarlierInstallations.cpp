@@ -4,12 +4,15 @@
 
 #include "ApplicationSignals.h"
 #include "Bounded.h"
+#include "ExitCodes.h"
 #include "Handle.h"
 #include "LauncherContext.h"
+#include "Log.h"
 #include "OldReleases.h"
 #include "ProductRegistry.h"
 #include "Processes.h"
 #include "Registry.h"
+#include "StageHandOver.h"
 #include "StopRun.h"
 #include "VersionCompare.h"
 
@@ -56,10 +59,12 @@ bool GateInstalledVersion(const LauncherContext& context, char (&folder)[kFolder
     char installed[kVersionSize];
     if (!ReadRegistryText(globals.Get(), kBasicVerValue, installed))
         return false;
+    LogFormat("installed version %s, package version %s", installed,
+              context.productVersion ? context.productVersion.Get() : "(none)");
     // A package without its version reads as 0: it never replaces anything.
     if (CompareVersions(installed, context.productVersion.Get()) > 0) {
         globals.Reset();
-        StopWithMessage("QuillMapper Install", kNewerInstalled);
+        StopWithMessage(kExitNewerInstalled, "QuillMapper Install", kNewerInstalled);
     }
     if (!ReadRegistryText(globals.Get(), kBasicdirValue, folder))
         return false;
@@ -67,10 +72,26 @@ bool GateInstalledVersion(const LauncherContext& context, char (&folder)[kFolder
     return true;
 }
 
+// The installed version's uninstall command as the package runs it: silent,
+// with the package's {QUIET} and log. With the log, the whole command stays
+// within the 256-byte buffer that older packages read it into.
+bool SilentUninstallCommand(const LauncherContext& context, const char* uninstall, char (&command)[kCommandSize])
+{
+    StageArguments handed;
+    handed.silent = 1;
+    handed.quiet = context.quiet;
+    const StageLine composed = CopyBounded(command, uninstall)
+                                   ? HandOverArguments(command, sizeof(command), kUninstallSize - 1, handed)
+                                   : StageLine::TooLong;
+    if (composed == StageLine::TooLong)
+        LogFormat("the installed version's uninstall command is too long to run: %s", uninstall);
+    return composed == StageLine::Composed || composed == StageLine::LogDropped;
+}
+
 // The uninstall hands over to a second stage in the temporary folder, which
 // deletes the installed folder: the new deployment must not start before
 // that stage has ended.
-void UninstallInstalledVersion(const char* installedFolder)
+void UninstallInstalledVersion(const LauncherContext& context, const char* installedFolder)
 {
     char uninstall[kUninstallSize];
     {
@@ -81,10 +102,12 @@ void UninstallInstalledVersion(const char* installedFolder)
         if (!ReadRegistryText(entry.Get(), kUninstallStringValue, uninstall))
             return;
     }
-    // The command buffer holds any stored command with the switch appended.
     char command[kCommandSize];
-    if (FormatBounded(command, sizeof(command), "%s [SW]{SILENT}", uninstall))
-        RunCommandAndWaitForAll(command, installedFolder);
+    if (!SilentUninstallCommand(context, uninstall, command))
+        return;
+    LogText("uninstalling the installed version");
+    // Its exit code is logged, not looked at.
+    RunCommandAndWaitForAll(command, installedFolder);
 }
 
 }  // namespace
@@ -96,8 +119,10 @@ void CloseRunningApplication()
     RegKey globals;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGlobalsKey, 0, KEY_READ, globals.Out()) != ERROR_SUCCESS)
         return;
-    if (HWND mainWindow = ReadMainFrameWindow(globals.Get()))
+    if (HWND mainWindow = ReadMainFrameWindow(globals.Get())) {
+        LogText("asking the running QuillMapper to close");
         PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    }
 }
 
 void RemoveOldVersions()
@@ -118,6 +143,7 @@ void RemoveOldVersions()
         char command[kCommandSize];
         if (!NamesProduct(name) || !ReadOldUninstallCommand(name, command))
             continue;
+        LogFormat("uninstalling the older release of entry \"%s\"", name);
         if (RunCommandAndWait(command) != ProcessRun::Ended)
             return;
     }
@@ -128,5 +154,5 @@ void CheckInstalledVersion(LauncherContext& context)
     RemoveOldVersions();
     char installedFolder[kFolderSize];
     if (GateInstalledVersion(context, installedFolder))
-        UninstallInstalledVersion(installedFolder);
+        UninstallInstalledVersion(context, installedFolder);
 }

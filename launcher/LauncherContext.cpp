@@ -2,14 +2,19 @@
 
 #include <cstring>
 
+#include "CommandSections.h"
+#include "Log.h"
 #include "Report.h"
-#include "Switches.h"
 
-LauncherContext::LauncherContext() : silent(0), productVersion(), workFolder() {}
+LauncherContext::LauncherContext() : silent(0), quiet(0), logFile(), productVersion(), workFolder() {}
 
 void ReadSwitches(LauncherContext& context, const char* commandLine)
 {
-    context.silent = ReadSilentSwitch(commandLine);
+    const RunSwitches switches = ReadRunSwitches(commandLine);
+    context.silent = switches.silent;
+    context.quiet = switches.quiet;
+    // The launcher reads its whole line.
+    ReadLogSection(commandLine, static_cast<std::size_t>(-1), context.logFile, sizeof(context.logFile));
 }
 
 namespace {
@@ -32,6 +37,9 @@ int CheckPlatform(LauncherContext& context)
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
+    LogFormat("package version %s, Windows %lu.%lu.%lu, platform %lu",
+              context.productVersion ? context.productVersion.Get() : "(none)", version.dwMajorVersion,
+              version.dwMinorVersion, version.dwBuildNumber, version.dwPlatformId);
     if (version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion < 5 && !ntAllowed) {
         ShowMessage("Installation Error",
                     "This version of QuillMapper does not run on windows NT\nInstallation will abort");

@@ -20,15 +20,22 @@ public:
     LauncherContext& operator=(const LauncherContext&) = delete;
 
     int silent;
+    // {QUIET}: no box, no window, a bounded wait for the installer lock.
+    int quiet;
+    // The "[LOG]" value as given; empty without one.
+    char logFile[kPathSize];
     // Copy of "QM_VERSION"; empty until CheckPlatform loads it.
     OwnedText productVersion;
     // Temporary path followed by "QMInst"; set by CreateWorkFolder.
     char workFolder[kPathSize];
 };
 
-// Sets silent from the command line after the program name.
+// Sets silent, quiet and logFile from the command line after the program
+// name: "[SW]" followed somewhere by "{SILENT}" or "{QUIET}" (which implies
+// "{SILENT}"), and "[LOG]" with a file path.
 void ReadSwitches(LauncherContext& context, const char* commandLine);
 
 // Loads productVersion and refuses Windows NT below 5.0 unless the "NT"
-// resource says "Yes". 1: go on; 0: stop (after the refusal's box).
+// resource says "Yes". 1: go on; 0: stop (after the refusal's box), exit code
+// kExitUnsupportedPlatform.
 int CheckPlatform(LauncherContext& context);

@@ -6,8 +6,10 @@
 #include <new>
 
 #include "Bounded.h"
+#include "ExitCodes.h"
 #include "Handle.h"
 #include "LauncherContext.h"
+#include "Log.h"
 #include "OwnedText.h"
 #include "PackedFile.h"
 #include "Report.h"
@@ -36,7 +38,7 @@ void ReadPacked(const FileHandle& file, void* buffer, DWORD count)
     if (!ReadFile(file.Get(), buffer, count, &read, nullptr))
         StopWithSystemError(GetLastError());
     if (read != count)
-        StopWithMessage("Extraction Error", "Corrupted File");
+        StopWithMessage(kExitPayloadFailed, "Extraction Error", "Corrupted File");
 }
 
 Bytes NewBytes(DWORD count)
@@ -60,13 +62,13 @@ Bytes UnpackLibrary(const char* packedFileName, uLongf* length)
         ReadPacked(packed, headerBytes, sizeof(headerBytes));
     PackedFileHeader header;
     if (!ReadPackedFileHeader(headerBytes, total, &header))
-        StopWithMessage("Extraction Error", "Corrupted File");
+        StopWithMessage(kExitPayloadFailed, "Extraction Error", "Corrupted File");
     Bytes stream = NewBytes(header.streamSize);
     ReadPacked(packed, stream.get(), header.streamSize);
     Bytes library = NewBytes(header.unpackedSize);
     *length = header.unpackedSize;
     if (uncompress(library.get(), length, stream.get(), header.streamSize) != Z_OK)
-        StopWithMessage("Extraction Error", "Corrupted File");
+        StopWithMessage(kExitPayloadFailed, "Extraction Error", "Corrupted File");
     return library;
 }
 
@@ -98,6 +100,7 @@ void WriteResourceFile(LauncherContext&, const char* type, WORD id, const char* 
     DWORD written = 0;
     if (!WriteFile(file.Get(), data.Get(), length, &written, nullptr))
         StopUnlessAlreadyExists();
+    LogFormat("wrote %s (%lu bytes)", fileName, length);
 }
 
 void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
@@ -105,8 +108,10 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
     // Only the system folder counts: a Cabinet.dll planted beside the package
     // or in the current folder must never be run. A library that loads stays
     // loaded for the rest of the run.
-    if (LoadSystemLibrary("CABINET"))
+    if (LoadSystemLibrary("CABINET")) {
+        LogText("the platform's cabinet library loads");
         return;
+    }
     uLongf length = 0;
     Bytes library = UnpackLibrary(packedFileName, &length);
     WriteWorkingCopy(kCabinetLibraryFile, library.get(), length);
@@ -115,6 +120,7 @@ void InstallCabinetLibrary(LauncherContext&, const char* packedFileName)
     const DWORD copyError = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Keep);
     if (copyError != ERROR_SUCCESS)
         StopWithSystemError(copyError);
+    LogText("the packed cabinet library is in the system folder");
     if (!DeleteFileA(kCabinetLibraryFile))
         ShowSystemError("Clean Up Error", GetLastError());
 }

@@ -1,6 +1,7 @@
 #include "Processes.h"
 
 #include "Handle.h"
+#include "Log.h"
 #include "ProcessStart.h"
 #include "SystemLibrary.h"
 
@@ -28,9 +29,18 @@ JobCalls KernelJobCalls()
     return calls;
 }
 
-ProcessRun WaitForProcess(HANDLE process)
+// Waits for the started program; its exit code is logged and, when asked
+// for, handed back.
+ProcessRun WaitForProcess(const StartedProgram& started, DWORD* exitCode = nullptr)
 {
-    return WaitForSingleObject(process, INFINITE) == WAIT_FAILED ? ProcessRun::WaitFailed : ProcessRun::Ended;
+    if (WaitForSingleObject(started.process.Get(), INFINITE) == WAIT_FAILED) {
+        LogSystemError("wait failed", GetLastError());
+        return ProcessRun::WaitFailed;
+    }
+    const DWORD code = EndedProgramCode(started);
+    if (exitCode)
+        *exitCode = code;
+    return ProcessRun::Ended;
 }
 
 // A launcher that itself runs in a job (a deployment tool's, a console's) has
@@ -51,9 +61,9 @@ DWORD BreakawayFlag()
 
 // Waits for the first process, then until the job's accounting shows no
 // active process. False when the job cannot be asked.
-bool WaitForJob(HANDLE job, HANDLE process, ProcessRun* run)
+bool WaitForJob(HANDLE job, const StartedProgram& started, ProcessRun* run)
 {
-    *run = WaitForProcess(process);
+    *run = WaitForProcess(started);
     if (*run != ProcessRun::Ended)
         return true;
     for (;;) {
@@ -88,9 +98,9 @@ void WaitUntilFolderGone(const char* folder)
 }
 
 // The wait where no job holds the process: the process, then the folder.
-ProcessRun WaitForProcessAndFolder(HANDLE process, const char* folderGone)
+ProcessRun WaitForProcessAndFolder(const StartedProgram& started, const char* folderGone)
 {
-    const ProcessRun run = WaitForProcess(process);
+    const ProcessRun run = WaitForProcess(started);
     if (run == ProcessRun::Ended)
         WaitUntilFolderGone(folderGone);
     return run;
@@ -102,19 +112,19 @@ ProcessRun RunWithoutJob(const char* command, const char* folderGone)
     if (!StartStoredCommand(command, StartOptions(), &started))
         return ProcessRun::NotStarted;
     LeaveFolder(folderGone);
-    return WaitForProcessAndFolder(started.process.Get(), folderGone);
+    return WaitForProcessAndFolder(started, folderGone);
 }
 
 }  // namespace
 
 JobCalls jobCalls = KernelJobCalls();
 
-ProcessRun RunProgramAndWait(const char* program, const char* arguments)
+ProcessRun RunProgramAndWait(const char* program, const char* arguments, DWORD* exitCode)
 {
     StartedProgram started;
     if (!StartProgram(program, arguments, StartOptions(), &started))
         return ProcessRun::NotStarted;
-    return WaitForProcess(started.process.Get());
+    return WaitForProcess(started, exitCode);
 }
 
 ProcessRun RunCommandAndWait(const char* command)
@@ -122,7 +132,7 @@ ProcessRun RunCommandAndWait(const char* command)
     StartedProgram started;
     if (!StartStoredCommand(command, StartOptions(), &started))
         return ProcessRun::NotStarted;
-    return WaitForProcess(started.process.Get());
+    return WaitForProcess(started);
 }
 
 ProcessRun RunCommandAndWaitForAll(const char* command, const char* folderGone)
@@ -143,7 +153,7 @@ ProcessRun RunCommandAndWaitForAll(const char* command, const char* folderGone)
     ResumeThread(started.thread.Get());
     LeaveFolder(folderGone);
     ProcessRun run = ProcessRun::Ended;
-    if (joined && WaitForJob(job.Get(), started.process.Get(), &run))
+    if (joined && WaitForJob(job.Get(), started, &run))
         return run;
-    return WaitForProcessAndFolder(started.process.Get(), folderGone);
+    return WaitForProcessAndFolder(started, folderGone);
 }

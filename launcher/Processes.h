@@ -7,8 +7,9 @@ enum class ProcessRun { NotStarted, WaitFailed, Ended };
 
 // Starts program (quoted) followed by arguments with the launcher's
 // environment and current folder, and waits until that process (not the ones
-// it starts in turn) has ended.
-ProcessRun RunProgramAndWait(const char* program, const char* arguments);
+// it starts in turn) has ended; exitCode, when given, receives its exit code.
+// Every start and exit code goes to the run log.
+ProcessRun RunProgramAndWait(const char* program, const char* arguments, DWORD* exitCode = nullptr);
 
 // The same for a stored command line, its program path quoted first where it
 // is an unquoted path with blanks.

@@ -1,27 +1,29 @@
 #include "StopRun.h"
 
 #include "AlreadyExists.h"
+#include "ExitCodes.h"
+#include "Log.h"
 #include "Report.h"
 
-void StopRun()
+void StopRun(int exitCode)
 {
-    // Ending here gives what unwinding to the main routine would (exit code
-    // 1, nothing cleaned up; the system closes the handles and frees the
-    // memory of the ending process) without the C++ exception runtime, which
-    // would more than double the launcher's code.
-    ExitProcess(kStoppedRunExitCode);
+    // Ending here gives what unwinding to the main routine would (nothing
+    // cleaned up; the system closes the handles and frees the memory of the
+    // ending process) without the C++ exception runtime, which would more
+    // than double the launcher's code.
+    ExitProcess(static_cast<UINT>(LogExitCode(exitCode)));
 }
 
-void StopWithMessage(const char* caption, const char* text)
+void StopWithMessage(int exitCode, const char* caption, const char* text)
 {
     ShowMessage(caption, text);
-    StopRun();
+    StopRun(exitCode);
 }
 
 void StopWithSystemError(DWORD code)
 {
     ShowSystemError("Extraction Error", code);
-    StopRun();
+    StopRun(ExitCodeFor(code, kExitPayloadFailed));
 }
 
 void StopUnlessAlreadyExists()

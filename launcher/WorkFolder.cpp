@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include "Bounded.h"
+#include "ExitCodes.h"
 #include "CabinetExtractor.h"
 #include "FolderTree.h"
 #include "FreshFolder.h"
 #include "LauncherContext.h"
+#include "Log.h"
 #include "Payload.h"
 #include "Processes.h"
+#include "StageHandOver.h"
 #include "StopRun.h"
 #include "WorkFolderPath.h"
 
@@ -46,6 +49,7 @@ void CreateWorkFolder(LauncherContext& context)
     // The payload is written by bare file names: they must land here.
     if (!SetCurrentDirectoryA(context.workFolder))
         StopWithSystemError(GetLastError());
+    LogFormat("working folder %s made", context.workFolder);
 }
 
 void ExtractPackage(LauncherContext& context, const char* cabinetName, const char* packedLibraryName)
@@ -59,17 +63,25 @@ void ExtractPackage(LauncherContext& context, const char* cabinetName, const cha
     if (result == Extraction::Unreadable)
         result = ExtractWithPackedLibrary(context, packedLibraryName, cabinetName, destination);
     if (result != Extraction::Done)
-        StopWithMessage("Extraction Error", "Corrupted Cabinet");
+        StopWithMessage(kExitPayloadFailed, "Extraction Error", "Corrupted Cabinet");
+    LogFormat("extracted %s", cabinetName);
 }
 
-void RunSetup(LauncherContext& context)
+int RunSetup(LauncherContext& context)
 {
     char application[kPathSize];
     if (!FormatBounded(application, sizeof(application), "%s\\Setup.exe", context.workFolder))
         StopWithSystemError(ERROR_FILENAME_EXCED_RANGE);
-    if (RunProgramAndWait(application, context.silent ? " [SW]{SILENT}" : "") != ProcessRun::Ended)
-        StopWithMessage("Installation Error", "Failed to install QuillMapper");
-    RemoveWorkFolder(context);
+    char arguments[kCommandSize] = {};
+    StageArguments handed;
+    handed.silent = context.silent;
+    handed.quiet = context.quiet;
+    HandOverArguments(arguments, sizeof(arguments), kSetupArgumentsLimit, handed);
+    DWORD exitCode = kExitFatal;
+    if (RunProgramAndWait(application, arguments, &exitCode) != ProcessRun::Ended)
+        StopWithMessage(kExitFatal, "Installation Error", "Failed to install QuillMapper");
+    LogText(RemoveWorkFolder(context) ? "working folder deleted" : "working folder not deleted");
+    return static_cast<int>(exitCode);
 }
 
 int RemoveWorkFolder(const LauncherContext& context)

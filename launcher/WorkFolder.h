@@ -18,10 +18,11 @@ void CreateWorkFolder(LauncherContext& context);
 // "Corrupted Cabinet" on failure.
 void ExtractPackage(LauncherContext& context, const char* cabinetName, const char* packedLibraryName);
 
-// Runs the working folder's "Setup.exe" (silently when the launcher runs
-// silently), waits for it, then deletes the working folder
-// (RemoveWorkFolder).
-void RunSetup(LauncherContext& context);
+// Runs the working folder's "Setup.exe", handing it the launcher's {SILENT},
+// {QUIET} and log, waits for it, then deletes the working folder
+// (RemoveWorkFolder). Returns the setup program's exit code; stops the run
+// when it cannot be started or waited for.
+int RunSetup(LauncherContext& context);
 
 // Deletes the working folder with the one folder-tree deletion: 10 attempts
 // 50 ms apart per file, the first 100 entries of each folder, links removed

@@ -1,9 +1,13 @@
-// Entry point of the setup program: one context, one window, one dispatch,
-// then the message loop until the quit message.
+// Entry point of the setup program: one context, one window (none under
+// {QUIET}), one dispatch, then the message loop until the quit message. The
+// process ends with the dispatch's exit code.
 #include <new>
 
 #include "Dispatcher.h"
+#include "ExitCodes.h"
 #include "Handle.h"
+#include "Log.h"
+#include "Report.h"
 #include "SystemLibrary.h"
 
 namespace {
@@ -27,20 +31,27 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
     const Owned<SetupContext> held(new (std::nothrow) SetupContext(instance));
     const CurrentSetup current(held.Get());
     if (!held)
-        return 0;
+        return kExitFatal;
     SetupContext& setup = *held.Get();
 
     setup.LoadResources();
     setup.ParseCommandLine(commandLine);
+    StartRunLog(setup.logFile, "Setup");
+    SetQuietRun(setup.quiet != 0);
+    LogFormat("command line: %s", GetCommandLineA());
     setup.LoadTitle(windowTitle);
     LoadStringA(instance, kIdClassName, windowClassName, kStringSize);
 
-    RegisterProgressClass(instance);
-    if (!setup.CreateProgressWindow(instance))
-        return 0;
+    if (!setup.quiet) {
+        RegisterProgressClass(instance);
+        if (!setup.CreateProgressWindow(instance)) {
+            LogSystemError("the progress window could not be created", GetLastError());
+            return LogExitCode(kExitFatal);
+        }
+    }
 
-    if (Run(setup) == 0)
-        PostQuitMessage(0);
+    const int exitCode = Run(setup);
+    PostQuitMessage(exitCode);
 
     MSG message = {};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -49,5 +60,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
     }
 
     setup.DestroyProgressWindow();
-    return static_cast<int>(message.wParam);
+    return LogExitCode(exitCode);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "CommandSections.h"
+
 namespace {
 
 RunMode OptionMode(const char* option)
@@ -25,41 +27,19 @@ RunMode OptionMode(const char* option)
     return RunMode::Install;
 }
 
-// The first section marker in text, or null. A "[" that begins none of them
-// belongs to the text (a folder such as "C:\Apps [x]").
-const char* NextSection(const char* text)
+// The decimal digits right after the two option characters; 0 for none, or
+// for a number beyond the 32-bit range.
+unsigned long OptionProcessId(const char* option)
 {
-    const char* first = nullptr;
-    static const char* const kMarkers[] = {"[OP]", "[SW]", "[FN]"};
-    for (const char* marker : kMarkers) {
-        const char* found = std::strstr(text, marker);
-        if (found && (!first || found < first))
-            first = found;
+    if (!option[0] || !option[1])
+        return 0;
+    unsigned long id = 0;
+    for (const char* digit = option + 2; *digit >= '0' && *digit <= '9'; ++digit) {
+        if (id > (0xFFFFFFFFUL - static_cast<unsigned long>(*digit - '0')) / 10)
+            return 0;
+        id = id * 10 + static_cast<unsigned long>(*digit - '0');
     }
-    return first;
-}
-
-// Copies the "[FN]" value into target unless it is too long or was cut by the
-// line limit; fullLine is the whole line, work its first 599 characters.
-void ReadFileName(const char* work, const char* fullLine, char* target)
-{
-    const char* marker = std::strstr(work, "[FN]");
-    if (!marker)
-        return;
-    // The end is looked for in the whole line, so that a section marker cut
-    // by the limit still ends the value; a value that runs past the limit was
-    // cut and is refused.
-    const char* value = fullLine + (marker - work) + 4;
-    const char* end = NextSection(value);
-    if (!end)
-        end = value + std::strlen(value);
-    if (end - fullLine > kCommandLineLimit)
-        return;
-    const size_t length = static_cast<size_t>(end - value);
-    if (length > static_cast<size_t>(kFileNameLimit))
-        return;
-    std::memcpy(target, value, length);
-    target[length] = '\0';
+    return id;
 }
 
 }  // namespace
@@ -72,12 +52,16 @@ CommandLineFields ParseSetupCommandLine(const char* commandLine)
     std::strncpy(work, line, kCommandLineLimit);
     work[kCommandLineLimit] = '\0';
 
-    if (const char* switches = std::strstr(work, "[SW]")) {
-        fields.noCab = std::strstr(switches, "{NOCAB}") ? 1 : 0;
-        fields.silent = std::strstr(switches, "{SILENT}") ? 1 : 0;
-    }
-    if (const char* option = std::strstr(work, "[OP]"))
+    const RunSwitches switches = ReadRunSwitches(work);
+    fields.silent = switches.silent;
+    fields.noCab = switches.noCab;
+    fields.quiet = switches.quiet;
+    if (const char* option = std::strstr(work, "[OP]")) {
         fields.mode = OptionMode(option + 4);
-    ReadFileName(work, line, fields.targetFile);
+        if (fields.mode == RunMode::UninstallStage2)
+            fields.firstStageId = OptionProcessId(option + 4);
+    }
+    ReadSectionValue(line, kCommandLineLimit, "[FN]", fields.targetFile, sizeof(fields.targetFile));
+    ReadLogSection(line, kCommandLineLimit, fields.logFile, sizeof(fields.logFile));
     return fields;
 }

@@ -34,6 +34,9 @@ SetupContext::SetupContext(HINSTANCE instance)
       targetFile(),
       silent(0),
       noCab(0),
+      quiet(0),
+      firstStageId(0),
+      logFile(),
       showExtracting(0),
       instance(instance),
       installDir(),
@@ -60,7 +63,10 @@ int SetupContext::ParseCommandLine(const char* commandLine)
     const CommandLineFields fields = ParseSetupCommandLine(commandLine);
     silent = fields.silent;
     noCab = fields.noCab;
+    quiet = fields.quiet;
     mode = fields.mode;
+    firstStageId = fields.firstStageId;
+    CopyBounded(logFile, fields.logFile);
     if (fields.targetFile[0])
         targetFile = CopyText(fields.targetFile);
     return 1;

@@ -15,7 +15,8 @@ public:
 
     // Reads "SERVER" and then "QM_VERSION"; 1 when both were found.
     int LoadResources();
-    // Sets silent, noCab, mode and targetFile; always 1.
+    // Sets silent, noCab, quiet, mode, firstStageId, targetFile and logFile;
+    // always 1.
     int ParseCommandLine(const char* commandLine);
     // Loads the title of the current mode into a 100-character buffer;
     // returns LoadStringA's result.
@@ -34,6 +35,13 @@ public:
     OwnedText targetFile;
     int silent;
     int noCab;
+    // {QUIET}: no box, no window, and the installer lock waited for at most
+    // a minute.
+    int quiet;
+    // The uninstall's first stage, as its second stage is told it; 0: none.
+    unsigned long firstStageId;
+    // The "[LOG]" value as given; empty without one.
+    char logFile[kPathSize];
     int showExtracting;
     HINSTANCE instance;
     char installDir[kPathSize];

@@ -2,6 +2,7 @@
 
 #include "ApplicationSignals.h"
 #include "Handle.h"
+#include "Log.h"
 #include "ProductRegistry.h"
 #include "Report.h"
 
@@ -33,12 +34,14 @@ void StopRunningApplication()
     GetWindowThreadProcessId(mainWindow, &processId);
     if (processId == 0)
         return;
+    LogFormat("stopping the running QuillMapper (process %lu)", processId);
 
     switch (CloseProcessAndWait(processId, kCloseTimeoutMs)) {
     case CloseResult::Failed:
         ShowMessage("Installation Error", "A problem occurred while trying to terminate QuillMapper.");
         break;
     case CloseResult::Terminated: {
+        LogText("QuillMapper did not close in time and was ended");
         // A killed application cannot clear its own event.
         KernelHandle event(OpenRunningEvent());
         if (event)
@@ -46,6 +49,7 @@ void StopRunningApplication()
         break;
     }
     case CloseResult::Exited:
+        LogText("QuillMapper has closed");
         break;
     }
 }

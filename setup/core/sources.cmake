@@ -3,4 +3,6 @@ set(SETUP_CORE_SOURCES
   core/RegistryCalls.cpp
   core/ProgressWindow.cpp
   core/StopApplication.cpp
+  core/RunOutcome.cpp
+  core/LocalSystem.cpp
 )

@@ -4,10 +4,13 @@
 
 #include "AlreadyExists.h"
 #include "Bounded.h"
+#include "ExitCodes.h"
 #include "Handle.h"
+#include "Log.h"
 #include "ProductInstaller.h"
 #include "Report.h"
 #include "Retry.h"
+#include "RunOutcome.h"
 #include "SetupSizes.h"
 #include "SystemFolder.h"
 #include "SystemLibrary.h"
@@ -30,6 +33,14 @@ bool IsLeftover(const char* name)
     return false;
 }
 
+// A deployment step that failed with error: reported, and the run's failure
+// (a full disk, or the deployment's own).
+void ReportDeploymentError(const char* caption, DWORD error)
+{
+    NoteFailure(ExitCodeFor(error, kExitDeploymentFailed));
+    ShowSystemError(caption, error);
+}
+
 // Creates folder; on a real failure shows the system's text and returns 0.
 int CreateFolderReported(const char* folder)
 {
@@ -38,7 +49,7 @@ int CreateFolderReported(const char* folder)
     const DWORD error = GetLastError();
     if (CountsAsSuccess(error))
         return 1;
-    ShowSystemError(kDirectoryError, error);
+    ReportDeploymentError(kDirectoryError, error);
     return 0;
 }
 
@@ -55,13 +66,13 @@ int CreateInstallFolders(const char* installDir)
     // The parent is derived from the last backslash; a bare name has none.
     const char* lastSlash = std::strrchr(installDir, '\\');
     if (!lastSlash) {
-        ShowSystemError(kDirectoryError, ERROR_INVALID_NAME);
+        ReportDeploymentError(kDirectoryError, ERROR_INVALID_NAME);
         return 0;
     }
     char parent[kPathSize];
     if (std::strlen(installDir) >= kPathSize ||
         !FormatBounded(parent, sizeof(parent), "%.*s", static_cast<int>(lastSlash - installDir), installDir)) {
-        ShowSystemError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
+        ReportDeploymentError(kDirectoryError, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
     if (!FolderFound(parent) && !CreateFolderReported(parent))
@@ -77,9 +88,11 @@ int EnsureCabinetLibrary()
     if (Library(LoadSystemLibrary("CABINET")).Valid())
         return 1;
     const DWORD error = CopyToSystemFolder(kCabinetLibraryFile, ExistingFile::Replace);
-    if (error == ERROR_SUCCESS)
+    if (error == ERROR_SUCCESS) {
+        LogText("the cabinet library was copied into the system folder");
         return 1;
-    ShowSystemError("File \"Cabinet.dll\" Copy Error", error);
+    }
+    ReportDeploymentError("File \"Cabinet.dll\" Copy Error", error);
     return 0;
 }
 
@@ -98,7 +111,7 @@ void ReportCopyError(const char* name, DWORD error)
     // around it.
     if (!FormatBounded(caption, sizeof(caption), "File \"%s\" Copy Error", name))
         CopyBounded(caption, "File Copy Error");
-    ShowSystemError(caption, error);
+    ReportDeploymentError(caption, error);
 }
 
 // Copies name (relative to the current folder) into target, retrying while
@@ -152,16 +165,22 @@ bool IsDotEntry(const char* name)
 
 int ProductInstaller::Deploy(const char* installDir, const char* productVersion, int skipCabinetLibrary)
 {
+    LogFormat("deploying version %s into %s", productVersion ? productVersion : "(none)",
+              installDir ? installDir : "(no folder)");
     ReportProgress(progress_);
     if (!DeployFiles(skipCabinetLibrary, installDir))
         return 0;
+    LogText("files copied");
     Sleep(kAfterCopyPauseMs);
     ReportProgress(progress_);
     if (!CreateShortcuts(installDir))
         return 0;
     ReportProgress(progress_);
-    if (!RegisterProduct(installDir, productVersion))
+    if (!RegisterProduct(installDir, productVersion)) {
+        NoteFailure(kExitRegistrationFailed);
         return 0;
+    }
+    LogText("registry entries written");
     ReportProgress(progress_);
     return 1;
 }
@@ -176,8 +195,11 @@ int ProductInstaller::DeployFiles(int skipCabinetLibrary, const char* installDir
     DeleteInFolder(installDir, "QuillMapper.exe");
     char source[kPathSize];
     const DWORD length = GetCurrentDirectoryA(sizeof(source), source);
-    if (!length || length >= sizeof(source) || !CopyFolderTree(source, installDir))
+    if (!length || length >= sizeof(source) || !CopyFolderTree(source, installDir)) {
+        // Every failure the copy reports is noted on the way.
+        NoteFailure(kExitDeploymentFailed);
         return 0;
+    }
     SetCurrentDirectoryA(installDir);
     // By full path, so a folder that could not be made current never loses
     // files of the same names.

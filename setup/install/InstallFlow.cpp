@@ -4,12 +4,15 @@
 
 #include "Bounded.h"
 #include "BrowserCommand.h"
+#include "ExitCodes.h"
 #include "Handle.h"
+#include "Log.h"
 #include "ProcessStart.h"
 #include "Prerequisites.h"
 #include "ProductInstaller.h"
 #include "Registry.h"
 #include "Report.h"
+#include "RunOutcome.h"
 #include "SetupSizes.h"
 
 namespace {
@@ -33,21 +36,29 @@ const Outcome kOutcomes[] = {
     {"QuillMapper 3.0 Install", "Install Complete", nullptr},
 };
 
-// Tells the user what the machine lacks and opens its download page; the
-// completion message only when not silent.
-void ReportPrerequisites(const InstallRun& run)
+// Tells the user what the machine lacks and opens its download page (not
+// under {QUIET}, where no one would see it); the completion message only when
+// not silent. Returns the exit code of an installation that succeeded.
+int ReportPrerequisites(const InstallRun& run)
 {
     char address[kPathSize] = {};
     const Outcome& outcome = kOutcomes[static_cast<int>(CheckPrerequisites())];
     if (!outcome.addressFormat) {
-        if (!run.silent)
+        if (run.silent)
+            SkipMessage(outcome.caption, outcome.text);
+        else
             ShowMessage(outcome.caption, outcome.text);
-        return;
+        return kExitSuccess;
     }
     ShowMessage(outcome.caption, outcome.text);
     // Without a server name there is no page to open.
-    if (run.serverHost && FormatBounded(address, sizeof(address), outcome.addressFormat, run.serverHost))
-        OpenUrl(address);
+    if (run.serverHost && FormatBounded(address, sizeof(address), outcome.addressFormat, run.serverHost)) {
+        if (run.quiet)
+            LogFormat("download page not opened ({QUIET}): %s", address);
+        else
+            OpenUrl(address);
+    }
+    return kExitPrerequisiteMissing;
 }
 
 // Reads the default value of an HKCR key into text; false on any failure.
@@ -61,15 +72,24 @@ bool ReadClassText(const char* keyName, char (&text)[kAssociationTextSize])
 
 }  // namespace
 
-void RunInstall(const InstallRun& run)
+int RunInstall(const InstallRun& run)
 {
-    InvalidateRect(run.window, nullptr, FALSE);
+    // Without a window (under {QUIET}) there is nothing to repaint: a null
+    // window would stand for every window.
+    if (run.window)
+        InvalidateRect(run.window, nullptr, FALSE);
     ProductInstaller installer(run.progress);
-    if (!installer.Deploy(run.installDir, run.productVersion, run.noCab))
+    int exitCode = kExitSuccess;
+    if (!installer.Deploy(run.installDir, run.productVersion, run.noCab)) {
         ShowMessage(kInstallError, "Installation could not be completed");
-    else
-        ReportPrerequisites(run);
-    PostQuitMessage(0);
+        exitCode = NotedFailure(kExitFatal);
+    } else {
+        // A shortcut that could not be made fails the run, but not the steps
+        // after it.
+        exitCode = NotedFailure(ReportPrerequisites(run));
+    }
+    PostQuitMessage(exitCode);
+    return exitCode;
 }
 
 int OpenUrl(const char* address)

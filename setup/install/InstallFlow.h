@@ -13,11 +13,14 @@ struct InstallRun {
     const char* serverHost;      // of the download pages; null: none opened
     int noCab;                   // the platform's cabinet library is left alone
     int silent;                  // "Install Complete" is not shown
+    int quiet;                   // no box, and no download page opened
     ProgressCallback progress;   // repaints the progress window; may be null
 };
 
 // Deploys, checks the prerequisites, reports, and posts the quit message.
-void RunInstall(const InstallRun& run);
+// Returns the run's exit code: kExitSuccess, kExitPrerequisiteMissing, or the
+// first failure noted (kExitFatal when none was).
+int RunInstall(const InstallRun& run);
 
 // Opens address in a browser; 1 when one was started.
 int OpenUrl(const char* address);

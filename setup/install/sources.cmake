@@ -5,4 +5,5 @@ set(SETUP_INSTALL_SOURCES
   install/DirectXProbe.cpp
   install/Prerequisites.cpp
   install/InstallFlow.cpp
+  install/InstalledSize.cpp
 )

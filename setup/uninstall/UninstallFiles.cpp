@@ -1,11 +1,14 @@
 // The files of an installation removed: the two shortcuts with the menu's
-// vendor folder, and the installation folder's tree.
+// vendor folder (the user's and the all-users ones), and the installation
+// folder's tree.
 #include <shlobj.h>
 
 #include "AlreadyExists.h"
 #include "Bounded.h"
 #include "FolderTree.h"
 #include "Handle.h"
+#include "LocalSystem.h"
+#include "Log.h"
 #include "Report.h"
 #include "SetupSizes.h"
 #include "ShellFolders.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr char kShortcutName[] = "QuillMapper.LNK";
+constexpr char kMenuFolder[] = "Corvane";
 // The installation folder's deletion: 50 attempts 50 ms apart per file (a
 // closing application may still hold one), read-only files included, the
 // first 100 entries of each folder, and a sub-folder that stays ends the walk
@@ -30,27 +34,61 @@ FolderTreeOptions InstallFolderDeletion(ProgressCallback progress)
     return options;
 }
 
-// Deletes folder\QuillMapper.LNK; folder is null when the shell could not
-// name it. Returns the error, ERROR_SUCCESS once the shortcut is deleted.
-DWORD DeleteShortcutFile(const char* folder)
+// What became of the shortcut in one folder.
+struct ShortcutDeletion {
+    bool deleted;  // it was there and is gone
+    DWORD error;   // why not; a missing shortcut (or folder) is not one that stayed
+    bool Stayed() const
+    {
+        return !deleted && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+};
+
+// Deletes QuillMapper.LNK in the shell folder csidl, or in its sub-folder
+// when one is named.
+ShortcutDeletion DeleteShortcutIn(int csidl, const char* subFolder)
 {
-    if (!folder)
-        return ERROR_PATH_NOT_FOUND;
+    char folder[kPathSize];
     char link[kPathSize];
-    if (!FormatBounded(link, sizeof(link), "%s\\%s", folder, kShortcutName))
-        return ERROR_FILENAME_EXCED_RANGE;
-    return DeleteFileA(link) ? ERROR_SUCCESS : GetLastError();
+    if (!SpecialFolderPath(csidl, folder))
+        return {false, ERROR_PATH_NOT_FOUND};
+    const bool composed = subFolder
+                              ? FormatBounded(link, sizeof(link), "%s\\%s\\%s", folder, subFolder, kShortcutName)
+                              : FormatBounded(link, sizeof(link), "%s\\%s", folder, kShortcutName);
+    if (!composed)
+        return {false, ERROR_FILENAME_EXCED_RANGE};
+    if (DeleteFileA(link) || CountsAsSuccess(GetLastError())) {
+        LogFormat("shortcut deleted: %s", link);
+        return {true, ERROR_SUCCESS};
+    }
+    return {false, GetLastError()};
 }
 
-// A shortcut that could not be deleted shows the system's text under
-// caption, then what.
-void DeleteShortcut(const char* folder, const char* caption, const char* what)
+// One shortcut, deleted from the run's own folder and from the other
+// account's (the all-users folders, or the user's as LocalSystem), as an
+// installation run by a service or by a user may have made either. One that
+// stayed, or that was in neither folder, shows the system's text under
+// caption, then what. Returns 0 when it stayed.
+int DeleteShortcut(int ownCsidl, int otherCsidl, const char* subFolder, const char* caption, const char* what)
 {
-    const DWORD error = DeleteShortcutFile(folder);
-    if (error == ERROR_SUCCESS || CountsAsSuccess(error))
-        return;
-    ShowSystemError(caption, error);
+    const ShortcutDeletion own = DeleteShortcutIn(ownCsidl, subFolder);
+    const ShortcutDeletion other = DeleteShortcutIn(otherCsidl, subFolder);
+    const bool stayed = own.Stayed() || other.Stayed();
+    if (!stayed && (own.deleted || other.deleted))
+        return 1;
+    ShowSystemError(caption, own.Stayed() || !other.Stayed() ? own.error : other.error);
     ShowMessage("Uninstall Error", what);
+    return stayed ? 0 : 1;
+}
+
+// Removes the vendor's folder of a Programs menu; fails, and is meant to,
+// while other shortcuts of the vendor are there.
+void RemoveMenuFolder(int csidl)
+{
+    char programs[kPathSize];
+    char menu[kPathSize];
+    if (SpecialFolderPath(csidl, programs) && FormatBounded(menu, sizeof(menu), "%s\\%s", programs, kMenuFolder))
+        RemoveDirectoryA(menu);
 }
 
 }  // namespace
@@ -60,20 +98,19 @@ int Uninstaller::RemoveShortcuts()
     // COM for the shell's folders while the shortcuts go, as on the install
     // side.
     const ComInitialization com;
-    char desktop[kPathSize];
-    DeleteShortcut(SpecialFolderPath(CSIDL_DESKTOP, desktop) ? desktop : nullptr, "Uninstall Error 3", "Link");
-    char programs[kPathSize];
-    char menu[kPathSize];
-    const bool menuKnown = SpecialFolderPath(CSIDL_PROGRAMS, programs) &&
-                           FormatBounded(menu, sizeof(menu), "%s\\Corvane", programs);
-    DeleteShortcut(menuKnown ? menu : nullptr, "Uninstall Error 4", "Start Link");
-    // Fails, and is meant to, while other shortcuts of the vendor are there.
-    if (menuKnown)
-        RemoveDirectoryA(menu);
-    return 1;
+    const ShortcutFolders own = RunShortcutFolders();
+    const ShortcutFolders other =
+        own.desktop == kUserShortcutFolders.desktop ? kAllUsersShortcutFolders : kUserShortcutFolders;
+    const int desktopGone = DeleteShortcut(own.desktop, other.desktop, nullptr, "Uninstall Error 3", "Link");
+    const int menuGone = DeleteShortcut(own.programs, other.programs, kMenuFolder, "Uninstall Error 4", "Start Link");
+    RemoveMenuFolder(own.programs);
+    RemoveMenuFolder(other.programs);
+    return desktopGone && menuGone ? 1 : 0;
 }
 
-int Uninstaller::DeleteInstallFolder(const char* folder)
+int Uninstaller::DeleteInstallFolder(const char* folder, const char* keptFile)
 {
-    return DeleteFolderTree(folder, InstallFolderDeletion(progress_));
+    FolderTreeOptions options = InstallFolderDeletion(progress_);
+    options.keptFile = keptFile;
+    return DeleteFolderTree(folder, options);
 }

@@ -4,12 +4,10 @@
 
 #include "Bounded.h"
 #include "CommandQuoting.h"
+#include "CommandSections.h"
 #include "FolderTreePath.h"
 
 namespace {
-
-// The options and the "[FN]" value of the second stage's command line.
-constexpr std::size_t kStageArgumentsSize = 600;
 
 bool IsAsciiLetter(char c)
 {
@@ -32,11 +30,6 @@ bool IsPlausibleComponent(const char* begin, const char* end)
     }
     // Covers "." and ".." as well.
     return end[-1] != '.' && end[-1] != ' ';
-}
-
-bool ContainsMarker(const char* text)
-{
-    return std::strstr(text, "[OP]") || std::strstr(text, "[SW]") || std::strstr(text, "[FN]");
 }
 
 }  // namespace
@@ -70,17 +63,22 @@ bool SameFolder(const char* a, const char* b)
     return IsSameOrInside(a, b) && IsSameOrInside(b, a);
 }
 
-StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
-                                       int silent)
+StageLine ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
+                                    unsigned long firstStageId, const StageArguments& switches)
 {
     if (size > 0)
         buffer[0] = '\0';
-    if (ContainsMarker(installDir) || ContainsMarker(copyPath) || std::strchr(copyPath, '"'))
-        return StageCommand::BreaksSections;
-    char arguments[kStageArgumentsSize];
-    if (!FormatBounded(arguments, sizeof(arguments), "%s[FN]%s", silent ? " [OP]/B[SW]{SILENT}" : " [OP]/B",
-                       installDir) ||
-        !ComposeCommandLine(buffer, size, copyPath, arguments))
-        return StageCommand::TooLong;
-    return StageCommand::Composed;
+    if (ContainsSectionMarker(installDir) || ContainsSectionMarker(copyPath) || std::strchr(copyPath, '"'))
+        return StageLine::BreaksSections;
+    char option[16] = "/B";
+    if ((firstStageId && !FormatBounded(option, sizeof(option), "/B%lu", firstStageId)) ||
+        !ComposeCommandLine(buffer, size, copyPath, ""))
+        return StageLine::TooLong;
+    StageArguments arguments = switches;
+    arguments.option = option;
+    arguments.folder = installDir;
+    const StageLine composed = AppendStageArguments(buffer, size, size - 1, arguments);
+    if (composed == StageLine::TooLong && size > 0)
+        buffer[0] = '\0';
+    return composed;
 }

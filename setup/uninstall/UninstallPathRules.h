@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 
+#include "StageArguments.h"
+
 // True for an absolute folder below a drive's root, "X:\name[\name...]": no
 // empty, "." or ".." component, no component ending in a dot or a blank (the
 // platform drops those, so "C:\WINDOWS." names the Windows folder), no
@@ -19,12 +21,13 @@ bool FolderHolds(const char* folder, const char* path);
 // to case, trailing backslashes are ignored. Empty texts name no folder.
 bool SameFolder(const char* a, const char* b);
 
-enum class StageCommand { Composed, TooLong, BreaksSections };
-
-// Composes the quoted copyPath, then " [OP]/B" (or " [OP]/B[SW]{SILENT}"),
-// "[FN]" and installDir into buffer. Refuses (buffer left empty) a text that
-// would not fit, and an installation folder or copy path holding one of the
-// section markers "[OP]", "[SW]" or "[FN]" (the "[FN]" value ends at the next
-// of them), or a copy path holding a quotation mark.
-StageCommand ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
-                                       int silent);
+// Composes the quoted copyPath, then " [OP]/B" followed by firstStageId (none
+// for 0), the switches "[SW]{SILENT}" (and "{QUIET}"), "[LOG]" with logFile,
+// and "[FN]" with installDir into buffer (AppendStageArguments). Refuses
+// (BreaksSections, buffer left empty) an installation folder or copy path
+// holding a section marker ("[OP]", "[SW]", "[FN]", "[LOG]": the "[FN]" value
+// ends at the next of them), or a copy path holding a quotation mark; TooLong
+// (buffer empty) for a text that would not fit. The log alone is left out
+// (LogDropped) when it would not fit or holds a "[".
+StageLine ComposeSecondStageCommand(char* buffer, std::size_t size, const char* copyPath, const char* installDir,
+                                    unsigned long firstStageId, const StageArguments& switches);

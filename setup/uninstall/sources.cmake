@@ -4,4 +4,5 @@ set(SETUP_UNINSTALL_SOURCES
   uninstall/UninstallFolders.cpp
   uninstall/UninstallOwnership.cpp
   uninstall/UninstallRegistry.cpp
+  uninstall/UninstallHandshake.cpp
 )

@@ -2,10 +2,13 @@
 // and one HTTP GET of a URL into a file.
 #include <new>
 
+#include "ExitCodes.h"
 #include "FreshFolder.h"
 #include "Handle.h"
+#include "Log.h"
 #include "OwnedText.h"
 #include "Report.h"
+#include "RunOutcome.h"
 #include "SetupSizes.h"
 #include "SystemLibrary.h"
 #include "UpdateList.h"
@@ -26,8 +29,9 @@ const DWORD kTimeoutMs = 30000;
 // repaint before every read cost most of the time of a fast download.
 const DWORD kRefreshIntervalMs = 50;
 
-Updater::Transfer ConnectionError(const char* caption)
+Updater::Transfer ConnectionError(const char* caption, int exitCode, int* failure)
 {
+    *failure = exitCode;
     ShowMessage(caption, "Internet Connection Error");
     return Updater::Transfer::NotSaved;
 }
@@ -105,7 +109,7 @@ private:
 // whatever the size. When the response announced a length, a body that ends
 // short of it (a read on a connection closed early answers 0 bytes, like the
 // end of a body) or runs past it is a failed read.
-Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file, ProgressCallback progress)
+Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file, ProgressCallback progress, int* failure)
 {
     DWORD announced = 0;
     const bool hasLength = AnnouncedLength(request, &announced);
@@ -121,19 +125,21 @@ Updater::Transfer ReceiveBody(HINTERNET request, BodyFile& file, ProgressCallbac
         }
         DWORD read = 0;
         if (!winInet.internetReadFile(request, chunk, sizeof(chunk), &read) || read > sizeof(chunk))
-            return ConnectionError("Error (2)");
+            return ConnectionError("Error (2)", kExitUpdateDownload, failure);
         if (read == 0)
             break;
         if (hasLength && read > announced - received)
-            return ConnectionError("Error (2)");
+            return ConnectionError("Error (2)", kExitUpdateDownload, failure);
         if (!file.Write(chunk, read)) {
+            *failure = ExitCodeFor(GetLastError(), kExitUpdateDownload);
+            LogSystemError("download not written", GetLastError());
             ShowMessage("Error", "File Write Error");
             return Updater::Transfer::WriteFailed;
         }
         received += read;
     }
     if (hasLength && received != announced)
-        return ConnectionError("Error (2)");
+        return ConnectionError("Error (2)", kExitUpdateDownload, failure);
     file.Complete();
     return Updater::Transfer::Saved;
 }
@@ -145,17 +151,21 @@ int Updater::PrepareDownload()
     if (!winInet.module) {
         const HMODULE library = LoadSystemLibrary("Wininet.dll");
         if (!library) {
+            NoteFailure(kExitFatal);
             ShowMessage("Quill Mapper Update Error", "No Wininet");
             return 0;
         }
-        if (!BindWinInet(library))
+        if (!BindWinInet(library)) {
+            NoteFailure(kExitFatal);
             return 0;
+        }
     }
     // Without the temporary folder there is no working folder: never one
     // relative to whatever folder is current.
     char folder[kPathSize];
     const DWORD pathError = WorkFolderPath(folder);
     if (pathError != ERROR_SUCCESS) {
+        NoteFailure(kExitFatal);
         ShowSystemError("Download Error", pathError);
         return 0;
     }
@@ -163,9 +173,13 @@ int Updater::PrepareDownload()
     // started from it, and a library or file another program left there
     // would go with it.
     const DWORD error = MakeFreshFolder(folder);
-    if (error == ERROR_SUCCESS && SetCurrentDirectoryA(folder))
+    if (error == ERROR_SUCCESS && SetCurrentDirectoryA(folder)) {
+        LogFormat("working folder %s made", folder);
         return 1;
-    ShowSystemError("Extraction Error", error != ERROR_SUCCESS ? error : GetLastError());
+    }
+    const DWORD failure = error != ERROR_SUCCESS ? error : GetLastError();
+    NoteFailure(ExitCodeFor(failure, kExitFatal));
+    ShowSystemError("Extraction Error", failure);
     return 0;
 }
 
@@ -211,7 +225,10 @@ int Updater::CrackHttpUrl(const char* canonicalUrl)
 
 int Updater::DownloadFile(const char* url, const char* fileName)
 {
+    LogFormat("downloading %s into %s", url, fileName);
     if (!SplitUrl(url)) {
+        // No address at all: the list names no update for this installation.
+        downloadFailure = url[0] ? kExitUpdateVerification : kExitUpdateRefused;
         ShowMessage("QuillMapper Update Error", "Invalid URL");
         return 0;
     }
@@ -225,6 +242,7 @@ int Updater::DownloadFile(const char* url, const char* fileName)
     if (outcome == Transfer::WriteFailed)
         return 0;
     ReportProgress(progress_);
+    LogFormat("downloaded %s", fileName);
     return 1;
 }
 
@@ -235,31 +253,33 @@ Updater::Transfer Updater::FetchInto(const char* fileName)
 {
     InternetHandle internet(winInet.internetOpen(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!internet)
-        return ConnectionError("Error (5)");
+        return ConnectionError("Error (5)", kExitUpdateServer, &downloadFailure);
     SetTimeouts(internet.Get());
     ReportProgress(progress_);
     InternetHandle connection(winInet.internetConnect(internet.Get(), hostName, kServerPort, nullptr, nullptr,
                                                       INTERNET_SERVICE_HTTP, INTERNET_FLAG_DONT_CACHE, 0));
     if (!connection)
-        return ConnectionError("Error (4)");
+        return ConnectionError("Error (4)", kExitUpdateServer, &downloadFailure);
     ReportProgress(progress_);
     InternetHandle request(winInet.httpOpenRequest(connection.Get(), nullptr, urlPath, nullptr, nullptr, nullptr,
                                                    INTERNET_FLAG_DONT_CACHE, 0));
     if (!request)
-        return ConnectionError("Error (3)");
+        return ConnectionError("Error (3)", kExitUpdateServer, &downloadFailure);
     // Set on the request as well: some versions of the library give a new
     // request handle its own defaults.
     SetTimeouts(request.Get());
     if (!winInet.httpSendRequest(request.Get(), nullptr, 0, nullptr, 0))
-        return ConnectionError("Error (1)");
+        return ConnectionError("Error (1)", kExitUpdateServer, &downloadFailure);
     if (!HasSuccessStatus(request.Get()))
-        return ConnectionError("Error (6)");
+        return ConnectionError("Error (6)", kExitUpdateServer, &downloadFailure);
     ReportProgress(progress_);
     // Created before the first read, so that the body goes straight to disk.
     BodyFile file(fileName);
     if (!file.Created()) {
+        downloadFailure = ExitCodeFor(GetLastError(), kExitUpdateDownload);
+        LogSystemError(fileName, GetLastError());
         ShowMessage("Error", "File Creation Error");
         return Transfer::NotSaved;
     }
-    return ReceiveBody(request.Get(), file, progress_);
+    return ReceiveBody(request.Get(), file, progress_, &downloadFailure);
 }

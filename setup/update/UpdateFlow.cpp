@@ -7,15 +7,19 @@
 #include "Bounded.h"
 #include "CabinetExtractor.h"
 #include "DirectXProbe.h"
+#include "ExitCodes.h"
 #include "FolderTree.h"
 #include "Handle.h"
 #include "InstallerLock.h"
+#include "Log.h"
 #include "ProcessStart.h"
 #include "ProductInstaller.h"
 #include "ProductRegistry.h"
 #include "OwnedText.h"
 #include "Report.h"
+#include "RunOutcome.h"
 #include "SetupSizes.h"
+#include "StageHandOver.h"
 #include "UpdateList.h"
 #include "Updater.h"
 #include "WorkFolderPath.h"
@@ -42,7 +46,15 @@ FolderTreeOptions WorkFolderDeletion()
 
 int RefuseLongPath()
 {
+    NoteFailure(kExitFatal);
     ShowSystemError("Update Error", ERROR_FILENAME_EXCED_RANGE);
+    return 0;
+}
+
+// A failed step of the first stage, with its exit code; always 0.
+int Failed(int exitCode)
+{
+    NoteFailure(exitCode);
     return 0;
 }
 
@@ -75,6 +87,7 @@ int DeleteUninstallEntry(const char* name)
     const LONG status = RegDeleteKeyA(HKEY_LOCAL_MACHINE, path);
     if (status == ERROR_SUCCESS)
         return 1;
+    NoteFailure(kExitRegistrationFailed);
     ShowSystemError("Update Error", status);
     return 0;
 }
@@ -116,12 +129,16 @@ int Updater::RunUpdate(const char* folder, int secondStage, const char* productV
 int Updater::RunFirstStage(const char* installDir, const char* serverHost)
 {
     // The package works in the same working folder: one of them at a time.
-    const InstallerLock lock;
-    if (!PrepareDownload() || !FetchUpdateList(serverHost) || !FetchCabinet())
+    const InstallerLock lock(quiet ? kQuietLockWaitMs : INFINITE);
+    if (lock.TimedOut())
+        return Failed(kExitInstallerBusy);
+    if (!PrepareDownload() || !FetchUpdateList(serverHost))
         return 0;
+    if (!FetchCabinet())
+        return Failed(downloadFailure);
     FileHandle verifiedCabinet;
     if (!VerifyCabinet(kCabinetFile, &verifiedCabinet))
-        return 0;
+        return Failed(kExitUpdateVerification);
     char work[kPathSize];
     char cabinet[kPathSize];
     char setupProgram[kPathSize];
@@ -129,18 +146,28 @@ int Updater::RunFirstStage(const char* installDir, const char* serverHost)
         !FormatBounded(setupProgram, sizeof(setupProgram), "%sSetup.exe", work))
         return RefuseLongPath();
     if (!ExtractUpdate(cabinet, work))
-        return 0;
+        return Failed(kExitUpdateVerification);
     verifiedCabinet.Reset();
     if (!AcceptUnpackedUpdate(setupProgram))
-        return 0;
+        return Failed(kExitUpdateRefused);
+    LogText("the update is verified and accepted");
     Sleep(kHandOverMs);
     // StartProgram quotes the program path: a temporary folder with blanks
     // must not start a program named by its first words.
-    char arguments[kCommandSize];
-    if (!FormatBounded(arguments, sizeof(arguments), " [OP]/V[FN]%s", installDir))
+    char arguments[kCommandSize] = "";
+    StageArguments handed;
+    handed.option = "/V";
+    handed.silent = quiet;
+    handed.quiet = quiet;
+    handed.folder = installDir;
+    const StageLine composed = HandOverArguments(arguments, sizeof(arguments), kSetupArgumentsLimit, handed);
+    if (composed == StageLine::TooLong || composed == StageLine::BreaksSections)
         return RefuseLongPath();
-    if (StartProgram(setupProgram, arguments))
+    if (StartProgram(setupProgram, arguments)) {
+        LogText("handed over to the update's second stage");
         return 1;
+    }
+    NoteFailure(kExitFatal);
     ShowSystemError("Update Error", GetLastError());
     return 0;
 }
@@ -150,7 +177,7 @@ int Updater::RunSecondStage(const char* installDir, const char* productVersion)
     // Without the installation folder nothing is touched.
     char oldEntry[256];
     if (!installDir || !FindOldUninstallEntry(oldEntry, progress_))
-        return 0;
+        return Failed(kExitFatal);
     // The old entry goes only once the deployment has succeeded: a failed
     // update keeps the entry that removes what is there.
     ProductInstaller installer(progress_);
@@ -167,11 +194,12 @@ int Updater::FetchUpdateList(const char* serverHost)
 {
     char url[kUrlSize];
     if (!ComposeListUrl(serverHost, url, sizeof(url))) {
+        NoteFailure(kExitFatal);
         ShowMessage("QuillMapper Update Error", "Invalid URL");
         return 0;
     }
     if (!DownloadFile(url, kListFile))
-        return 0;
+        return Failed(downloadFailure);
     ReadUpdateList();
     const int level = ProbeDirectX();
     if (level == kDirectX3) {
@@ -179,6 +207,8 @@ int Updater::FetchUpdateList(const char* serverHost)
     } else if (level == kDirectX5) {
         CopyBounded(cabinetUrl, dx5Url);
     } else {
+        // No update suits a machine without DirectX.
+        NoteFailure(kExitUpdateRefused);
         ShowMessage("QuillMapper Update Error", "NoDirectX");
         return 0;
     }
@@ -220,5 +250,5 @@ void Updater::CleanUpWorkFolder()
     if (TemporaryPath(temp) != ERROR_SUCCESS || WorkFolderPath(folder) != ERROR_SUCCESS)
         return;
     SetCurrentDirectoryA(temp);
-    DeleteFolderTree(folder, WorkFolderDeletion());
+    LogText(DeleteFolderTree(folder, WorkFolderDeletion()) ? "working folder deleted" : "working folder stays");
 }

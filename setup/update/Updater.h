@@ -27,9 +27,10 @@ public:
     Updater(const Updater&) = delete;
     Updater& operator=(const Updater&) = delete;
 
-    // Runs one update stage; 1 on success. First stage: folder is the
-    // installation folder the new setup program is handed. Second stage:
-    // folder is the installation folder to deploy into.
+    // Runs one update stage; 1 on success, else 0 with the failure noted for
+    // the exit code (RunOutcome.h). First stage: folder is the installation
+    // folder the new setup program is handed, with this run's switches and
+    // log. Second stage: folder is the installation folder to deploy into.
     int RunUpdate(const char* folder, int secondStage, const char* productVersion, const char* serverHost);
     // Deletes the update's files and working folder; reports nothing.
     void CleanUpWorkFolder();
@@ -40,7 +41,8 @@ public:
     // Fetches url with an HTTP GET into fileName (relative to the current
     // folder), writing the body as it arrives. 1 when a success status and
     // the whole body (all the announced length, where one is announced)
-    // arrived and were written; failures are reported and delete the file.
+    // arrived and were written; failures are reported and delete the file,
+    // and set downloadFailure.
     int DownloadFile(const char* url, const char* fileName);
     // Splits an HTTP url into hostName and urlPath (query kept on the path);
     // 1 for a valid HTTP url.
@@ -71,6 +73,14 @@ public:
     char cabinetUrl[kUrlSize];
     char dx3Url[kUrlSize];
     char dx5Url[kUrlSize];
+    // Handed to the later stages with {SILENT} and the run log; under it the
+    // installer lock is waited for at most kQuietLockWaitMs.
+    int quiet;
+    // Why the last download failed, as an exit code: the server
+    // (kExitUpdateServer), the transfer (kExitUpdateDownload, kExitDiskFull),
+    // an address that is not one (kExitUpdateVerification), or none at all
+    // for this installation (kExitUpdateRefused).
+    int downloadFailure;
 
     // How far one download got: a failed write still ends the download's
     // steps, a failure before it does not.

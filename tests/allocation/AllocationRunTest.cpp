@@ -51,7 +51,10 @@ TEST_P(AllocationRun, EveryFailedAllocationOfAnInstallationEndsWithoutCrash)
         ASSERT_TRUE(run.finished);
         const std::string log = harness::ReadFileBytes(kLog);
         EXPECT_EQ(std::string::npos, log.find("crash")) << log;
-        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << std::hex << run.exitCode;
+        // A documented code (payload, deployment, fatal), never a crash's.
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 20 || run.exitCode == 21 || run.exitCode == 22 ||
+                    run.exitCode == 1603)
+            << std::hex << run.exitCode;
         if (log.find(program + " " + std::to_string(n) + " failed") == std::string::npos) {
             // n lies past the last allocation: an ordinary, complete run.
             EXPECT_EQ(0u, run.exitCode);

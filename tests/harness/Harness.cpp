@@ -28,6 +28,7 @@ struct BoxRecorder::State {
     mutable std::condition_variable changed;
     std::vector<MessageBoxRecord> boxes;
     std::map<HWND, DWORD> pressed;  // box -> tick of the last OK press
+    std::map<HWND, WindowSnapshot> windows;  // every visible window of another process
     std::atomic<bool> stop{false};
     bool includeOwnProcess = false;
     std::thread watcher;
@@ -116,6 +117,22 @@ struct Scan {
     std::vector<HWND> present;
 };
 
+void NoteWindow(BoxRecorder::State* state, HWND window)
+{
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->windows.count(window))
+            return;
+    }
+    WindowSnapshot snapshot;
+    snapshot.className = ClassName(window);
+    snapshot.title = WindowText(window);
+    GetWindowRect(window, &snapshot.rect);
+    snapshot.visible = true;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->windows[window] = snapshot;
+}
+
 }  // namespace
 
 static BOOL CALLBACK FindBoxes(HWND window, LPARAM param)
@@ -123,8 +140,11 @@ static BOOL CALLBACK FindBoxes(HWND window, LPARAM param)
     auto* scan = reinterpret_cast<Scan*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if ((owner == GetCurrentProcessId() && !scan->state->includeOwnProcess) || !IsWindowVisible(window) ||
-        ClassName(window) != "#32770")
+    if ((owner == GetCurrentProcessId() && !scan->state->includeOwnProcess) || !IsWindowVisible(window))
+        return TRUE;
+    if (owner != GetCurrentProcessId())
+        NoteWindow(scan->state, window);
+    if (ClassName(window) != "#32770")
         return TRUE;
     scan->present.push_back(window);
     std::unique_lock<std::mutex> lock(scan->state->mutex);
@@ -184,6 +204,15 @@ std::vector<MessageBoxRecord> BoxRecorder::Boxes() const
     return state_->boxes;
 }
 
+std::vector<WindowSnapshot> BoxRecorder::Windows() const
+{
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    std::vector<WindowSnapshot> windows;
+    for (const auto& entry : state_->windows)
+        windows.push_back(entry.second);
+    return windows;
+}
+
 std::vector<std::string> BoxRecorder::Summary() const
 {
     std::vector<std::string> lines;
@@ -203,6 +232,7 @@ void BoxRecorder::Clear()
 {
     std::lock_guard<std::mutex> lock(state_->mutex);
     state_->boxes.clear();
+    state_->windows.clear();
 }
 
 // ---------------------------------------------------------------- paths

@@ -43,6 +43,9 @@ public:
     BoxRecorder& operator=(const BoxRecorder&) = delete;
 
     std::vector<MessageBoxRecord> Boxes() const;
+    // Every visible top-level window of another process seen so far (boxes
+    // included), each once: how a test shows that a run showed no window.
+    std::vector<WindowSnapshot> Windows() const;
     // "caption | text" of every box so far, in order.
     std::vector<std::string> Summary() const;
     // Waits until at least count boxes were seen; false on time-out.

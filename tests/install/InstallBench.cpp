@@ -106,6 +106,34 @@ std::string Sz(const std::string& text)
     return text + std::string(1, '\0');
 }
 
+std::string Dword(DWORD value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+// The bytes of the files in folder and its sub-folders.
+unsigned long long FolderBytes(const std::string& folder)
+{
+    unsigned long long total = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            total += FolderBytes(folder + "\\" + name);
+        else
+            total += (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return total;
+}
+
+const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
+
 std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::string& version)
 {
     const std::string open = Sz("\"" + dir + "\\QuillMapper.exe\" \"%1\"");
@@ -145,6 +173,14 @@ std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::stri
          Sz("\"" + dir + "\\Setup.exe\" [OP]/U")},
         {lm, kGlobalsKey, "BasicDir", REG_SZ, Sz(dir)},
         {lm, kGlobalsKey, "BasicVer", REG_SZ, Sz(version)},
+        {lm, kEntry, "QuietUninstallString", REG_SZ, Sz("\"" + dir + "\\Setup.exe\" [OP]/U [SW]{SILENT}{QUIET}")},
+        {lm, kEntry, "DisplayVersion", REG_SZ, Sz(version)},
+        {lm, kEntry, "Publisher", REG_SZ, Sz("Corvane")},
+        {lm, kEntry, "DisplayIcon", REG_SZ, Sz(dir + "\\QuillMapper.exe,0")},
+        {lm, kEntry, "InstallLocation", REG_SZ, Sz(dir)},
+        {lm, kEntry, "EstimatedSize", REG_DWORD, Dword(static_cast<DWORD>((FolderBytes(dir) + 1023) / 1024))},
+        {lm, kEntry, "NoModify", REG_DWORD, Dword(1)},
+        {lm, kEntry, "NoRepair", REG_DWORD, Dword(1)},
     };
 }
 

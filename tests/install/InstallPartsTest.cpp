@@ -198,11 +198,11 @@ TEST(RunInstall, RefusedRegistryWriteReportsIncompleteInstallation)
     const std::string work = MakeWorkFolder();
     const std::string dir = harness::TempFolder() + "\\Vendor\\Product";
     ASSERT_TRUE(SetCurrentDirectoryA(work.c_str()));
-    const InstallRun run = {nullptr, dir.c_str(), kVersion, kServerHost, 0, 0, nullptr};
+    const InstallRun run = {nullptr, dir.c_str(), kVersion, kServerHost, 0, 0, 0, nullptr};
     BoxRecorder boxes(true);
     {
         FakeRegistry fake(Refuse(Call::Set, "UninstallString"));
-        RunInstall(run);
+        EXPECT_EQ(22, RunInstall(run)) << "registration failed";
     }
     EXPECT_EQ(std::vector<std::string>{kNotCompleted}, boxes.Summary());
     MSG quit;

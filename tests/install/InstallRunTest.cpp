@@ -22,12 +22,13 @@ std::string PageAddress(const std::string& linkId)
     return std::string("http://") + kServerHost + "/quillmapperlinks.asp?linkID=" + linkId;
 }
 
-// Runs the working folder's setup program there, as the launcher does.
-void RunSetup(const std::string& work, const std::string& arguments = "")
+// Runs the working folder's setup program there, as the launcher does; it
+// ends with exitCode.
+void RunSetup(const std::string& work, const std::string& arguments = "", DWORD exitCode = 0)
 {
     const auto run = harness::RunProcess("\"" + work + "\\Setup.exe\"" + arguments, work, 60000);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(exitCode, run.exitCode);
 }
 
 void ExpectNothingRegistered()
@@ -157,7 +158,8 @@ TEST_P(PrerequisiteOutcome, ShowsMessageThenOpensPage)
     PrepareMachine(c);
     const std::string work = MakeWorkFolder();
     BoxRecorder boxes;
-    RunSetup(work, c.silent ? " [SW]{SILENT}" : "");
+    // A missing prerequisite is a success with a warning.
+    RunSetup(work, c.silent ? " [SW]{SILENT}" : "", c.linkId.empty() ? 0 : 2);
 
     const std::vector<std::string> expectedBoxes = c.box.empty() ? std::vector<std::string>{}
                                                                  : std::vector<std::string>{c.box};
@@ -204,7 +206,7 @@ TEST(InstallRun, TargetHeldOpenFailsAfterRetries)
     {
         harness::FileHolder holder(dir + "\\qmap_default.htm", 60000);
         ASSERT_TRUE(holder.Held());
-        RunSetup(work);
+        RunSetup(work, "", 21);
     }
 
     const std::vector<std::string> expected = {
@@ -263,7 +265,7 @@ TEST_P(CabinetLibraryMissing, IsCopiedFromThePackageUnlessSkipped)
         ASSERT_TRUE(harness::WriteFileBytes(work + "\\Cabinet.dll", library));
     }
     BoxRecorder boxes;
-    RunSetup(work, c.noCab ? " [SW]{NOCAB}" : "");
+    RunSetup(work, c.noCab ? " [SW]{NOCAB}" : "", c.boxes.back() == kNotCompleted ? 21 : 0);
 
     EXPECT_EQ(c.boxes, boxes.Summary());
     EXPECT_EQ(c.systemCopyExpected, harness::FileExists(systemCopy));
@@ -303,7 +305,7 @@ TEST(InstallRun, TargetPathTooLongIsRefused)
     ASSERT_TRUE(harness::MakeFolders(work));
     ASSERT_TRUE(harness::CopyFileTo(harness::DistPath("Setup.exe"), work + "\\Setup.exe"));
     BoxRecorder boxes;
-    RunSetup(work);
+    RunSetup(work, "", 21);
 
     const std::vector<std::string> expected = {
         "File \"Setup.exe\" Copy Error | " + SystemText(ERROR_FILENAME_EXCED_RANGE), kNotCompleted};

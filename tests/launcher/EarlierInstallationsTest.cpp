@@ -76,7 +76,7 @@ TEST(EarlierInstallations, InstalledVersionIsRefusedWhenNewerElseUninstalledSile
         ASSERT_TRUE(run.finished);
         const auto runs = RecordedRuns();
         if (c.refused) {
-            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ(1638u, run.exitCode);
             EXPECT_EQ(std::vector<std::string>{"QuillMapper Install | The current version of QuillMappper is newer "
                                                "then the one you are trying to install.\nUse \"Add-Remove "
                                                "Program\" to manualy uninstall the current version and try again"},

@@ -1,12 +1,11 @@
-// The launcher's platform-free logic: the packed-file header, its own switch
-// and the older releases it removes.
+// The launcher's platform-free logic: the packed-file header and the older
+// releases it removes.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "OldReleases.h"
 #include "PackedFile.h"
-#include "Switches.h"
 
 TEST(PackedFileHeader, ReadsLittleEndianSizeAndStreamLength)
 {
@@ -32,26 +31,6 @@ TEST(PackedFileHeader, RefusesFileShorterThanHeader)
     EXPECT_FALSE(ReadPackedFileHeader(header, 14, &read));
     EXPECT_FALSE(ReadPackedFileHeader(header, 0, &read));
     EXPECT_EQ(7u, read.streamSize);
-}
-
-TEST(LauncherSwitches, SilentOnlyAfterSectionMarker)
-{
-    const struct {
-        const char* line;
-        int silent;
-    } cases[] = {
-        {"[SW]{SILENT}", 1},
-        {"  [SW] other {SILENT} text", 1},
-        {"[SW]x[SW]{SILENT}", 1},
-        {"{SILENT}[SW]", 0},
-        {"{SILENT}", 0},
-        {"[sw]{silent}", 0},
-        {"[SW]{silent}", 0},
-        {"", 0},
-        {nullptr, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.silent, ReadSilentSwitch(c.line)) << (c.line ? c.line : "(null)");
 }
 
 TEST(OldReleases, ListedReleasesOnlyAndNeverPro)

@@ -138,7 +138,7 @@ TEST(LauncherPlatform, OldWindowsNtRefusedUnlessPackageAllowsIt)
         BoxRecorder boxes;
         const auto run = RunPackage(c.package);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(c.refused ? 1633u : 0u, run.exitCode);
         if (!c.refused) {
             EXPECT_EQ(kNoBoxes, boxes.Summary());
             EXPECT_EQ(1u, RecordedRuns().size());
@@ -232,7 +232,7 @@ TEST(LauncherWorkFolder, StaleFolderThatCannotBeRemovedIsRefused)
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_ALREADY_EXISTS)},
                   boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty()) << "the setup program ran from the stale folder";
@@ -271,7 +271,7 @@ TEST(LauncherWorkFolder, TemporaryPathTooLongForWorkFolderIsRefused)
         SetEnvironmentVariableA("TMP", nullptr);
         SetEnvironmentVariableA("TEMP", nullptr);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         const auto seen = boxes.Boxes();
         ASSERT_EQ(1u, seen.size());
         EXPECT_EQ("Extraction Error", seen[0].caption);
@@ -361,7 +361,7 @@ TEST(LauncherPayload, CabinetThePlatformLibraryCannotReadIsExtractedWithPackedLi
             ASSERT_EQ(1u, runs.size());
             EXPECT_EQ(kWorkFiles, runs[0].files) << "the packed library's copy is gone, the fake's file never came";
         } else {
-            EXPECT_EQ(1u, run.exitCode);
+            EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
             EXPECT_EQ((std::vector<std::string>{"ERROR FDI | ERROR", "Extraction Error | Corrupted Cabinet"}),
                       boxes.Summary());
             EXPECT_TRUE(runs.empty());
@@ -414,7 +414,7 @@ TEST(LauncherPayload, ExistingCabinetDllIsNeverOverwritten)
         BoxRecorder boxes;
         const auto run = RunPackage(RecorderPackage());
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | " + launcher::SystemText(ERROR_FILE_EXISTS)},
                   boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
@@ -446,7 +446,7 @@ TEST(LauncherPayload, DamagedPackedLibraryIsReportedAsCorruptedFile)
         BoxRecorder boxes;
         const auto run = RunPackage(package);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(std::vector<std::string>{"Extraction Error | Corrupted File"}, boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
         EXPECT_FALSE(harness::FileExists(PlatformCabinet()));
@@ -473,7 +473,7 @@ TEST(LauncherPayload, DamagedProductCabinetIsReportedAfterExtractorsOwnBox)
         BoxRecorder boxes;
         const auto run = RunPackage(package);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(20u, run.exitCode) << "the payload could not be unpacked";
         EXPECT_EQ(c.boxes, boxes.Summary());
         EXPECT_TRUE(RecordedRuns().empty());
         EXPECT_TRUE(harness::FolderExists(WorkFolder()));

@@ -84,6 +84,43 @@ TEST(SetupCommandLine, GrammarTable)
     }
 }
 
+// The sections that unattended runs add: {QUIET}, the run log, and the first
+// uninstall stage's process id.
+TEST(SetupCommandLine, QuietLogAndFirstStage)
+{
+    const struct {
+        const char* name;
+        std::string line;
+        RunMode mode;
+        int silent;
+        int quiet;
+        std::string logFile;
+        unsigned long firstStageId;
+        std::string targetFile;
+    } cases[] = {
+        {"handed to the second stage", "[OP]/B4711[SW]{SILENT}{QUIET}[LOG]C:\\qm logs\\u.log[FN]" + kFolder,
+         RunMode::UninstallStage2, 1, 1, "C:\\qm logs\\u.log", 4711, kFolder},
+        {"quiet implies silent", "[SW]{QUIET}", RunMode::Install, 1, 1, "", 0, ""},
+        {"log ends the name", "[FN]C:\\P[LOG]\"C:\\u.log\"", RunMode::Install, 0, 0, "C:\\u.log", 0, "C:\\P"},
+        {"no id after the option", "[OP]/B[FN]C:\\P", RunMode::UninstallStage2, 0, 0, "", 0, "C:\\P"},
+        {"id only for the second stage", "[OP]/U42", RunMode::Uninstall, 0, 0, "", 0, ""},
+        {"id beyond 32 bits", "[OP]/B4294967296", RunMode::UninstallStage2, 0, 0, "", 0, ""},
+        {"largest id", "[OP]/b4294967295", RunMode::UninstallStage2, 0, 0, "", 4294967295UL, ""},
+        {"log cut by the limit refused", std::string(590, ' ') + "[LOG]C:\\qm\\u.log", RunMode::Install, 0, 0, "", 0,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandLineFields fields = ParseSetupCommandLine(c.line.c_str());
+        EXPECT_EQ(c.mode, fields.mode);
+        EXPECT_EQ(c.silent, fields.silent);
+        EXPECT_EQ(c.quiet, fields.quiet);
+        EXPECT_EQ(c.logFile, fields.logFile);
+        EXPECT_EQ(c.firstStageId, fields.firstStageId);
+        EXPECT_EQ(c.targetFile, fields.targetFile);
+    }
+}
+
 TEST(SetupCommandLine, NullLineIsEmpty)
 {
     const CommandLineFields fields = ParseSetupCommandLine(nullptr);

@@ -1,4 +1,4 @@
-// The setup program run for real: exit code 0, the dispatcher's final
+// The setup program run for real: its exit code, the dispatcher's final
 // messages, and the window a run shows. (Installation, removal and update runs
 // have their own tests; these runs stay clear of the program's own folder.)
 #include <gtest/gtest.h>
@@ -22,21 +22,22 @@ TEST(SetupRun, ExitCodeAndFinalMessagePerMode)
 {
     const struct {
         std::string arguments;
+        DWORD exitCode;
         std::vector<std::string> boxes;
     } cases[] = {
-        {" [OP]/C", {}},
-        // Without "[FN]" the second uninstall stage has no folder and fails;
-        // the silent switch hides only the dispatcher's messages.
-        {" [OP]/B", {"Uninstall Error | Unable To Uninstall"}},
-        {" [OP]/B[SW]{SILENT}", {}},
-        {" [OP]/b[SW]{SILENT}[FN]", {}},
+        {" [OP]/C", 0, {}},
+        // Without "[FN]" the second uninstall stage has no folder and refuses
+        // (23); the silent switch hides only the dispatcher's messages.
+        {" [OP]/B", 23, {"Uninstall Error | Unable To Uninstall"}},
+        {" [OP]/B[SW]{SILENT}", 23, {}},
+        {" [OP]/b[SW]{SILENT}[FN]", 23, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
         BoxRecorder boxes;
         const auto run = harness::RunProcess(harness::DistPath("Setup.exe") + c.arguments);
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(0u, run.exitCode);
+        EXPECT_EQ(c.exitCode, run.exitCode);
         EXPECT_EQ(c.boxes, boxes.Summary());
     }
 }

@@ -86,14 +86,19 @@ TEST(UninstallParts, SystemAndUserFoldersTheirParentsAndWhatLiesInsideAreRefused
     // A folder wrongly taken on would show the shortcut reports; pressed
     // here, they end the test at once.
     harness::BoxRecorder boxes(true);
+    UninstallRun run;
+    run.secondStage = 1;
+    run.silent = 1;
     for (const std::string& folder : refused) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(0, IsRemovableInstallFolder(folder.c_str()));
         Uninstaller uninstaller;
-        EXPECT_EQ(0, uninstaller.RunUninstall(folder.c_str(), 1, 1));
+        run.installDir = folder.c_str();
+        EXPECT_EQ(23, uninstaller.RunUninstall(run)) << "refused";
     }
     Uninstaller uninstaller;
-    EXPECT_EQ(0, uninstaller.RunUninstall(nullptr, 1, 1));
+    run.installDir = nullptr;
+    EXPECT_EQ(23, uninstaller.RunUninstall(run));
     EXPECT_EQ(std::vector<std::string>{}, boxes.Summary());
     // Refused before anything was removed.
     EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));

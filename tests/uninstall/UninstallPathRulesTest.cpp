@@ -82,50 +82,70 @@ TEST(UninstallPathRules, SecondStageCommandCarriesTheFolderIntact)
     const struct {
         const char* copy;
         const char* installDir;
+        unsigned long firstStageId;
         int silent;
+        int quiet;
+        const char* log;
         const char* expected;  // null: refused for its section markers
     } cases[] = {
-        {"C:\\Temp\\Setup.exe", "C:\\Program Files\\Corvane\\QuillMapper", 0,
+        {"C:\\Temp\\Setup.exe", "C:\\Program Files\\Corvane\\QuillMapper", 0, 0, 0, "",
          "\"C:\\Temp\\Setup.exe\" [OP]/B[FN]C:\\Program Files\\Corvane\\QuillMapper"},
-        {"C:\\Temp\\Setup.exe", "C:\\P", 1, "\"C:\\Temp\\Setup.exe\" [OP]/B[SW]{SILENT}[FN]C:\\P"},
+        {"C:\\Temp\\Setup.exe", "C:\\P", 0, 1, 0, "", "\"C:\\Temp\\Setup.exe\" [OP]/B[SW]{SILENT}[FN]C:\\P"},
+        // The first stage's id, its switches and its log, before the folder.
+        {"C:\\Temp\\Setup.exe", "C:\\P", 4711, 1, 1, "C:\\qm logs\\u.log",
+         "\"C:\\Temp\\Setup.exe\" [OP]/B4711[SW]{SILENT}{QUIET}[LOG]C:\\qm logs\\u.log[FN]C:\\P"},
         // A temporary folder with blanks stays one program path.
-        {"C:\\Documents and Settings\\Temp\\Setup.exe", "C:\\P", 0,
+        {"C:\\Documents and Settings\\Temp\\Setup.exe", "C:\\P", 0, 0, 0, "",
          "\"C:\\Documents and Settings\\Temp\\Setup.exe\" [OP]/B[FN]C:\\P"},
         // Brackets that begin no section belong to the folder.
-        {"C:\\Temp\\Setup.exe", "C:\\Apps [x]\\QM", 0, "\"C:\\Temp\\Setup.exe\" [OP]/B[FN]C:\\Apps [x]\\QM"},
-        {"C:\\Temp[1]\\Setup.exe", "C:\\P", 0, "\"C:\\Temp[1]\\Setup.exe\" [OP]/B[FN]C:\\P"},
+        {"C:\\Temp\\Setup.exe", "C:\\Apps [x]\\QM", 0, 0, 0, "", "\"C:\\Temp\\Setup.exe\" [OP]/B[FN]C:\\Apps [x]\\QM"},
+        {"C:\\Temp[1]\\Setup.exe", "C:\\P", 0, 0, 0, "", "\"C:\\Temp[1]\\Setup.exe\" [OP]/B[FN]C:\\P"},
         // A section marker would end the folder there, or add a section.
-        {"C:\\Temp\\Setup.exe", "C:\\Apps[SW]\\QM", 0, nullptr},
-        {"C:\\Temp\\Setup.exe", "C:\\Apps[FN]", 0, nullptr},
-        {"C:\\[FN]C\\Setup.exe", "C:\\P", 0, nullptr},
-        {"C:\\[OP]\\Setup.exe", "C:\\P", 0, nullptr},
+        {"C:\\Temp\\Setup.exe", "C:\\Apps[SW]\\QM", 0, 0, 0, "", nullptr},
+        {"C:\\Temp\\Setup.exe", "C:\\Apps[FN]", 0, 0, 0, "", nullptr},
+        {"C:\\Temp\\Setup.exe", "C:\\Apps[LOG]x", 0, 0, 0, "", nullptr},
+        {"C:\\[FN]C\\Setup.exe", "C:\\P", 0, 0, 0, "", nullptr},
+        {"C:\\[OP]\\Setup.exe", "C:\\P", 0, 0, 0, "", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.copy) + " / " + c.installDir);
         char command[260];
-        const StageCommand result = ComposeSecondStageCommand(command, sizeof(command), c.copy, c.installDir, c.silent);
+        StageArguments switches;
+        switches.silent = c.silent;
+        switches.quiet = c.quiet;
+        switches.logFile = c.log;
+        const StageLine result =
+            ComposeSecondStageCommand(command, sizeof(command), c.copy, c.installDir, c.firstStageId, switches);
         if (!c.expected) {
-            EXPECT_EQ(StageCommand::BreaksSections, result);
+            EXPECT_EQ(StageLine::BreaksSections, result);
             EXPECT_STREQ("", command);
             continue;
         }
-        EXPECT_EQ(StageCommand::Composed, result);
+        EXPECT_EQ(StageLine::Composed, result);
         EXPECT_STREQ(c.expected, command);
     }
 }
 
+// The command line fills at most the 260-character buffer of the first
+// stage: a folder that leaves no room is refused, a log that leaves none
+// stays behind.
 TEST(UninstallPathRules, SecondStageCommandThatWouldNotFitIsRefused)
 {
     const std::string copy = "C:\\Temp\\Setup.exe";
     const size_t fixed = copy.size() + std::string("\"\" [OP]/B[FN]").size();
     char command[260];
     const std::string fits = "C:\\" + std::string(259 - fixed - 3, 'a');
-    EXPECT_EQ(StageCommand::Composed,
-              ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), fits.c_str(), 0));
+    EXPECT_EQ(StageLine::Composed,
+              ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), fits.c_str(), 0, StageArguments()));
+    EXPECT_EQ(259u, std::string(command).size());
+    StageArguments withLog;
+    withLog.logFile = "C:\\u.log";
+    EXPECT_EQ(StageLine::LogDropped,
+              ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), fits.c_str(), 0, withLog));
     EXPECT_EQ(259u, std::string(command).size());
     const std::string tooLong = fits + "a";
-    EXPECT_EQ(StageCommand::TooLong,
-              ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), tooLong.c_str(), 0));
+    EXPECT_EQ(StageLine::TooLong,
+              ComposeSecondStageCommand(command, sizeof(command), copy.c_str(), tooLong.c_str(), 0, withLog));
     EXPECT_STREQ("", command);
 }
 

@@ -166,7 +166,9 @@ TEST(UninstallReports, ShortcutThatCannotBeDeletedIsReportedAndTheRemovalGoesOn)
 
         harness::BoxRecorder boxes(true);
         Uninstaller uninstaller;
-        EXPECT_EQ(1, uninstaller.RemoveShortcuts());
+        // A shortcut that stays is an incomplete uninstall.
+        const bool stays = c.menu == MenuLink::ReadOnly || c.menu == MenuLink::Folder;
+        EXPECT_EQ(stays ? 0 : 1, uninstaller.RemoveShortcuts());
         EXPECT_EQ(c.boxes, boxes.Summary());
         for (const auto& box : boxes.Boxes()) {
             EXPECT_FALSE(box.hasOwner) << box.Describe();

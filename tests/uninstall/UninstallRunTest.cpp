@@ -42,14 +42,15 @@ bool SetupProcessesEnded()
 }
 
 // Runs the uninstall entry's command, with " [SW]{SILENT}" appended as the
-// package launcher does when silent, and waits until the second stage ended.
-void RunUninstallEntry(bool silent)
+// package launcher does when silent, and waits until the second stage ended;
+// the command ends with exitCode.
+void RunUninstallEntry(bool silent, DWORD exitCode = 0)
 {
     std::string command;
     ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
     const auto run = harness::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(exitCode, run.exitCode);
     ASSERT_TRUE(SetupProcessesEnded());
 }
 
@@ -133,7 +134,7 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     ASSERT_TRUE(SetFileAttributesA((dir + "\\qmap_default.htm").c_str(), FILE_ATTRIBUTE_READONLY));
     const std::string copy = harness::TempFolder() + "\\Setup.exe";
     ASSERT_TRUE(harness::WriteFileBytes(copy, "an earlier uninstall's copy"));
-    const std::string probe = RegisterProbeServer(dir);
+    const std::string probe = RegisterProbeServer(dir + "\\QuillMapper.exe");
     const std::string installedSetup = harness::ReadFileBytes(dir + "\\Setup.exe");
 
     BoxRecorder boxes;
@@ -168,7 +169,8 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     EXPECT_TRUE(harness::FolderExists(dir.substr(0, dir.rfind('\\')))) << "the vendor folder is not the installation's";
     // The first stage's copy stays, over the earlier one.
     EXPECT_EQ(installedSetup, harness::ReadFileBytes(copy));
-    // regsvr32 is not waited for, and runs after the folder is gone.
+    // regsvr32 is not waited for, and runs after the installation's files are
+    // gone (but the installed Setup.exe, the first stage's program).
     ASSERT_TRUE(harness::WaitUntil([&] { return harness::FileExists(probe); }, 15000));
     EXPECT_TRUE(harness::WaitUntil([&] { return harness::ReadFileBytes(probe) == "unregistered folder gone"; }, 5000))
         << harness::ReadFileBytes(probe);
@@ -188,7 +190,8 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 
     BoxRecorder boxes;
     const DWORD start = GetTickCount();
-    RunUninstallEntry(false);
+    // Something stayed: 24.
+    RunUninstallEntry(false, 24);
     const DWORD elapsed = GetTickCount() - start;
 
     EXPECT_EQ(std::vector<std::string>{kUnable}, boxes.Summary());

@@ -141,8 +141,8 @@ BOOL WINAPI WriteUntilTheDiskIsFull(HANDLE file, LPCVOID bytes, DWORD size, LPDW
     return FALSE;
 }
 
-// A disk that fills up during the body: "File Write Error", 0, and the part
-// written so far deleted.
+// A disk that fills up during the body: "File Write Error", 0, the exit code
+// of a full disk, and the part written so far deleted.
 TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
 {
     ASSERT_TRUE(harness::Serve("body.bin", Binary(3 * kReadChunk)));
@@ -153,6 +153,7 @@ TEST_F(Download, AFailedWriteIsReportedAndLeavesNoPart)
     downloadFileCalls.writeFile = original;
     EXPECT_EQ(0, result);
     EXPECT_EQ(2, writes) << "no write after the failed one";
+    EXPECT_EQ(112, updater.downloadFailure) << "the disk is full";
     EXPECT_EQ(std::vector<std::string>{"Error | File Write Error"}, boxes.Summary());
     EXPECT_TRUE(harness::ListFolder(work).empty());
 }

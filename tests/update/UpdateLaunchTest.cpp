@@ -126,7 +126,7 @@ TEST_F(UpdateLaunch, NothingStartsWithoutInstallationFolder)
 {
     const auto run = RunSecondStage(" [OP]/V");
     ASSERT_TRUE(run.finished);
-    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_EQ(1603u, run.exitCode) << "no folder to update";
     Sleep(1000);
     EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe"));
     EXPECT_TRUE(harness::ListFolder(workFolder) == std::vector<std::string>{"QuillMapper.exe"})
