@@ -204,7 +204,8 @@ def compression_rows(rows, sizes):
         ours, xz = pick(rows, "makecab", size, "compress"), pick(rows, "xz", size, "compress")
         if ours and xz:
             ratios = paired(xz, ours)  # throughput of the writer / xz's
-            lines.append(f"| qm-makecab LZX:21 compression speed, one core, vs xz (target ≥ 4 MB/s) | {size} MB | "
+            lines.append(f"| qm-makecab LZX:21 compression speed, per second of processor time, vs xz "
+                         f"(target ≥ 4 MB/s) | {size} MB | "
                          f"{statistics.median(rate(r) for r in ours.values()):.1f} MB/s | "
                          f"{statistics.median(rate(r) for r in xz.values()):.1f} MB/s | "
                          f"{statistics.median(ratios):.2f} × | {spread(ratios)} |")
