@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CommonPrefix.h"
 #include "LzxFormat.h"
 
 namespace {
@@ -9,23 +10,6 @@ namespace {
 // Positions are stored plus the window's size, so that the 0 of an empty
 // slot is always farther away than any match may reach.
 std::uint32_t Bias(std::uint32_t mask) { return mask + 1; }
-
-// Length of the common prefix of a and b, from start up to limit.
-inline __attribute__((always_inline)) std::uint32_t Extend(const std::uint8_t* a, const std::uint8_t* b, std::uint32_t start, std::uint32_t limit)
-{
-    std::uint32_t len = start;
-    while (len + 8 <= limit) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + len, 8);
-        std::memcpy(&y, b + len, 8);
-        if (x != y)
-            return len + static_cast<std::uint32_t>(__builtin_ctzll(x ^ y) >> 3);
-        len += 8;
-    }
-    while (len < limit && a[len] == b[len])
-        ++len;
-    return len;
-}
 
 }  // namespace
 
@@ -57,7 +41,7 @@ int MatchFinder::ShortMatch(const std::uint8_t* cur, std::uint32_t node, std::ui
     head = node;
     if (!out || distance > maxDistance_)
         return 0;
-    const std::uint32_t len = Extend(cur, cur - distance, 0, limit);
+    const std::uint32_t len = CommonPrefixLength(cur, cur - distance, 0, limit);
     if (len < kLzxMinMatch)
         return 0;
     out[0] = {len, distance};
@@ -86,7 +70,7 @@ void MatchFinder::WalkTree(const std::uint8_t* cur, std::uint32_t node, std::uin
         const std::uint8_t* match = cur - distance;
         std::uint32_t len = smallerLen < largerLen ? smallerLen : largerLen;
         if (match[len] == cur[len])
-            len = Extend(cur, match, len + 1, limit);
+            len = CommonPrefixLength(cur, match, len + 1, limit);
         if (search.out && len > search.best) {
             search.out[search.count++] = {len, distance};
             search.best = len;
@@ -141,7 +125,7 @@ int MatchFinder::Find(const std::uint8_t* cur, std::uint32_t pos, std::uint32_t 
     const std::uint32_t longest = avail < kLzxMaxMatch ? avail : kLzxMaxMatch;
     if (search.count > 0 && search.best == limit && limit < longest) {
         LzxMatch& last = out[search.count - 1];
-        last.length = Extend(cur, cur - last.distance, limit, longest);
+        last.length = CommonPrefixLength(cur, cur - last.distance, limit, longest);
     }
     return search.count;
 }

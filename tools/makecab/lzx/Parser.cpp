@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "CommonPrefix.h"
+
 namespace {
 
 // Short matches far away cost more than the literals they replace.
@@ -24,18 +26,7 @@ std::uint32_t RepeatLength(const ParseInput& input, std::uint32_t i, std::uint32
     std::memcpy(&matchHead, match, 2);
     if (head != matchHead)
         return 0;
-    std::uint32_t len = 2;
-    while (len + 8 <= room) {
-        std::uint64_t a, b;
-        std::memcpy(&a, cur + len, 8);
-        std::memcpy(&b, match + len, 8);
-        if (a != b)
-            return len + static_cast<std::uint32_t>(__builtin_ctzll(a ^ b) >> 3);
-        len += 8;
-    }
-    while (len < room && cur[len] == match[len])
-        ++len;
-    return len;
+    return CommonPrefixLength(cur, match, 2, room);
 }
 
 void ParseGreedy(const ParseInput& input, LzxRepeats& reps, std::vector<LzxItem>& items)
