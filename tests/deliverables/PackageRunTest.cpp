@@ -14,7 +14,6 @@ using harness::BoxRecorder;
 
 namespace {
 
-const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kDownloads[] = "C:\\Downloads";
 
 // A custom resource of a program file, read as data.
@@ -72,14 +71,14 @@ TEST_P(PackageOnWindowsVersion, InstallsTheFilesOfDistAndUninstalls)
 
     boxes.Clear();
     std::string command;
-    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", &command));
     const auto uninstall = harness::RunProcess(command, "C:\\", 60000);
     ASSERT_TRUE(uninstall.finished);
     ASSERT_TRUE(SetupProcessesEnded());
     EXPECT_EQ(std::vector<std::string>{"QuillMapper 3.0 Uninstall | Uninstall Complete"}, boxes.Summary());
     EXPECT_FALSE(harness::FolderExists(dir));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PackageOnWindowsVersion, ::testing::Values("win98", "winxp", "win7", "win10"),

@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 #include "DeployBench.h"
 #include "InstallBench.h"
 
 namespace {
 
-const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 
 // The published update to 3.00.006.00 on the bench's web server, and the
 // installed setup program pointed at it.
@@ -50,11 +50,11 @@ TEST(QuietLifecycle, InstallUpdateAndUninstallLogEachStageInOrder)
     install_bench::ExpectRegistryTable(dir, "3.00.006.00");
 
     std::string quietUninstall;
-    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &quietUninstall));
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString", &quietUninstall));
     const auto uninstall = harness::RunProcess(quietUninstall + "[LOG]" + log, "C:\\", 120000);
     ASSERT_TRUE(uninstall.finished);
     EXPECT_EQ(0u, uninstall.exitCode);
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kEntry)) << "gone when the command returns";
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey)) << "gone when the command returns";
     EXPECT_TRUE(harness::WaitUntil([&] { return !harness::FolderExists(dir); }, 30000));
     ASSERT_TRUE(deploy::SetupProcessesEnded());
     harness::KillProcesses("QuillMapper.exe");

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 #include "CabinetWriter.h"
 #include "DeployBench.h"
 #include "InstallBench.h"
@@ -19,7 +20,6 @@
 namespace {
 
 const char kGlobals[] = "Software\\Corvane\\QuillMapper Globals";
-const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 
 // The command of a row, and what must live while it runs (a file holder).
 struct Arranged {
@@ -55,7 +55,7 @@ std::string PackageWith(const char* type, WORD id, const std::string& bytes)
 std::string QuietUninstallString()
 {
     std::string command;
-    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString", &command));
+    EXPECT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "QuietUninstallString", &command));
     return command;
 }
 

@@ -132,7 +132,6 @@ unsigned long long FolderBytes(const std::string& folder)
     return total;
 }
 
-const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 
 std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::string& version)
 {
@@ -167,20 +166,20 @@ std::vector<ExpectedValue> RegistryTable(const std::string& dir, const std::stri
         {lm, "Software\\CLASSES\\QuillHeader", "", REG_SZ, Sz("QuillMapper Header")},
         {lm, "Software\\CLASSES\\QuillHeader", "EditFlags", REG_BINARY, safe},
         {lm, "Software\\CLASSES\\QuillHeader\\Shell\\open\\command", "", REG_SZ, open},
-        {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "DisplayName", REG_SZ,
+        {lm, kUninstallKey, "DisplayName", REG_SZ,
          Sz("QuillMapper")},
-        {lm, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper", "UninstallString", REG_SZ,
+        {lm, kUninstallKey, "UninstallString", REG_SZ,
          Sz("\"" + dir + "\\Setup.exe\" [OP]/U")},
         {lm, kGlobalsKey, "BasicDir", REG_SZ, Sz(dir)},
         {lm, kGlobalsKey, "BasicVer", REG_SZ, Sz(version)},
-        {lm, kEntry, "QuietUninstallString", REG_SZ, Sz("\"" + dir + "\\Setup.exe\" [OP]/U [SW]{SILENT}{QUIET}")},
-        {lm, kEntry, "DisplayVersion", REG_SZ, Sz(version)},
-        {lm, kEntry, "Publisher", REG_SZ, Sz("Corvane")},
-        {lm, kEntry, "DisplayIcon", REG_SZ, Sz(dir + "\\QuillMapper.exe,0")},
-        {lm, kEntry, "InstallLocation", REG_SZ, Sz(dir)},
-        {lm, kEntry, "EstimatedSize", REG_DWORD, Dword(static_cast<DWORD>((FolderBytes(dir) + 1023) / 1024))},
-        {lm, kEntry, "NoModify", REG_DWORD, Dword(1)},
-        {lm, kEntry, "NoRepair", REG_DWORD, Dword(1)},
+        {lm, kUninstallKey, "QuietUninstallString", REG_SZ, Sz("\"" + dir + "\\Setup.exe\" [OP]/U [SW]{SILENT}{QUIET}")},
+        {lm, kUninstallKey, "DisplayVersion", REG_SZ, Sz(version)},
+        {lm, kUninstallKey, "Publisher", REG_SZ, Sz("Corvane")},
+        {lm, kUninstallKey, "DisplayIcon", REG_SZ, Sz(dir + "\\QuillMapper.exe,0")},
+        {lm, kUninstallKey, "InstallLocation", REG_SZ, Sz(dir)},
+        {lm, kUninstallKey, "EstimatedSize", REG_DWORD, Dword(static_cast<DWORD>((FolderBytes(dir) + 1023) / 1024))},
+        {lm, kUninstallKey, "NoModify", REG_DWORD, Dword(1)},
+        {lm, kUninstallKey, "NoRepair", REG_DWORD, Dword(1)},
     };
 }
 

@@ -35,7 +35,7 @@ void ExpectNothingRegistered()
 {
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE,
-                                     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper"));
+                                     kUninstallKey));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_CLASSES_ROOT, ".fly"));
     EXPECT_FALSE(harness::FileExists(DesktopLink()));
     EXPECT_FALSE(harness::FileExists(ProgramsMenuLink()));

@@ -18,7 +18,6 @@ using namespace install_bench;
 
 namespace {
 
-const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kCurrentVersion[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char kPlantedLog[] = "C:\\planted-runs.txt";
 
@@ -80,7 +79,7 @@ State MachineState()
         AddKey(HKEY_CLASSES_ROOT, "HKCR", key, &state);
     AddKey(HKEY_CURRENT_USER, "HKCU", "Software\\Netscape", &state);
     AddKey(HKEY_LOCAL_MACHINE, "HKLM", "Software\\Corvane", &state);
-    AddKey(HKEY_LOCAL_MACHINE, "HKLM", kUninstallEntry, &state);
+    AddKey(HKEY_LOCAL_MACHINE, "HKLM", kUninstallKey, &state);
     AddFolder(InstallFolder(), &state);
     AddFolder(harness::SpecialFolder(CSIDL_PROGRAMS) + "\\Corvane", &state);
     for (const std::string& link : {DesktopLink(), ProgramsMenuLink()}) {
@@ -119,7 +118,7 @@ void RunPackage()
 void RunUninstallEntry(const std::string& expectedBox)
 {
     std::string command;
-    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", &command));
     BoxRecorder boxes;
     const auto run = harness::RunProcess(command, "C:\\", 30000);
     ASSERT_TRUE(run.finished);
@@ -196,7 +195,7 @@ TEST(Lifecycle, PlantedProgramInAPathPrefixNeverRuns)
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
     // Over an installation whose entry an earlier build wrote unquoted.
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString",
                                       dir + "\\Setup.exe [OP]/U"));
     RunPackage();
     ExpectRegistryTable(dir, kVersion);
@@ -205,7 +204,7 @@ TEST(Lifecycle, PlantedProgramInAPathPrefixNeverRuns)
 
     RunUninstallEntry(kUninstalled);
     EXPECT_FALSE(harness::FolderExists(dir));
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_FALSE(harness::FileExists(kPlantedLog)) << harness::ReadFileBytes(kPlantedLog);
 }
 
@@ -246,7 +245,7 @@ TEST(Lifecycle, FolderWithBracketsInstallsUpdatesAndUninstalls)
 
     RunUninstallEntry(kUninstalled);
     EXPECT_FALSE(harness::FolderExists(dir));
-    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     EXPECT_FALSE(harness::ProcessRunning("QuillMapper.exe")) << "the uninstall stopped the application";
     harness::KillProcesses("QuillMapper.exe");

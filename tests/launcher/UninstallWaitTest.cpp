@@ -13,7 +13,6 @@
 
 namespace {
 
-const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 const char kRunLog[] = "C:\\launcher-runs.txt";
 const char kInstalledFolder[] = "C:\\QM Installed";
 
@@ -71,7 +70,7 @@ TEST(UninstallWait, SecondStageHasEndedWhenTheLauncherGoesOn)
         ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
         ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
         ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
-        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", uninstall));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", uninstall));
 
         JobCallsGuard guard;
         c.prepare();
@@ -95,7 +94,7 @@ TEST(UninstallWait, WithoutAJobTheWaitForTheFolderIsBounded)
     ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString",
                                       harness::FixturePath("PlantedProgram.exe")));
     JobCallsGuard guard;
     jobCalls.createJobObject = NoJob;
@@ -113,7 +112,7 @@ TEST(UninstallWait, PackageStartsSetupOnlyAfterTheUninstallsSecondStage)
     ASSERT_TRUE(harness::MakeFolders(kInstalledFolder));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer", "3.00.005.02"));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", kInstalledFolder));
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString",
                                       harness::FixturePath("StagedUninstaller.exe") + " " + kInstalledFolder));
     DeleteFileA(kRunLog);
     const auto run = launcher::RunPackage(launcher::RecorderPackage());

@@ -5,12 +5,12 @@
 #include <shlobj.h>
 
 #include "Harness.h"
+#include "ProductRegistry.h"
 #include "UninstallFolders.h"
 #include "Uninstaller.h"
 
 namespace {
 
-const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
 
 std::string Parent(const std::string& path)
 {
@@ -32,7 +32,7 @@ std::string Uppercase(std::string text)
 
 TEST(UninstallParts, SystemAndUserFoldersTheirParentsAndWhatLiesInsideAreRefused)
 {
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "DisplayName", "QuillMapper"));
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "DisplayName", "QuillMapper"));
     std::string programFiles;
     ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion",
                                      "ProgramFilesDir", &programFiles));
@@ -101,7 +101,7 @@ TEST(UninstallParts, SystemAndUserFoldersTheirParentsAndWhatLiesInsideAreRefused
     EXPECT_EQ(23, uninstaller.RunUninstall(run));
     EXPECT_EQ(std::vector<std::string>{}, boxes.Summary());
     // Refused before anything was removed.
-    EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallEntry));
+    EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_TRUE(harness::FolderExists(harness::SystemFolder()));
 
     for (const std::string& folder :

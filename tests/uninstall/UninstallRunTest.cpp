@@ -14,8 +14,6 @@ using namespace install_bench;
 
 namespace {
 
-const char kUninstallEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper";
-const char kProEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuillMapper Pro";
 const char kTrustKey[] = "Software\\Netscape\\Netscape Navigator\\User Trusted External Applications";
 const char kComServer[] = "CLSID\\{18D9C485-7EEC-4395-95DA-DC3875B10E81}\\InprocServer32";
 const char kProgId[] = "QmInstaller.QuillmapperInstaller";
@@ -47,7 +45,7 @@ bool SetupProcessesEnded()
 void RunUninstallEntry(bool silent, DWORD exitCode = 0)
 {
     std::string command;
-    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+    ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", &command));
     const auto run = harness::RunProcess(command + (silent ? " [SW]{SILENT}" : ""), "C:\\", 30000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(exitCode, run.exitCode);
@@ -86,7 +84,7 @@ void ExpectInstallationKeysGone()
         {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\.fly"},
         {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\.qmh"},
         {HKEY_LOCAL_MACHINE, "Software\\CLASSES\\QuillHeader"},
-        {HKEY_LOCAL_MACHINE, kUninstallEntry},
+        {HKEY_LOCAL_MACHINE, kUninstallKey},
     };
     for (const auto& key : gone)
         EXPECT_FALSE(harness::RegKeyExists(key.root, key.key)) << key.key;
@@ -126,7 +124,7 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
     // What the application leaves in the settings key, and the other edition.
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name", "C:\\maps\\a.qmh"));
     if (c.proEdition) {
-        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kProEntry, "DisplayName", "QuillMapper Pro"));
+        ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kProUninstallKey, "DisplayName", "QuillMapper Pro"));
     }
     if (c.desktopLinkRemoved) {
         ASSERT_TRUE(DeleteFileA(DesktopLink().c_str()));
@@ -160,7 +158,7 @@ TEST_P(UninstallScenario, RemovesWhatTheInstallationWrote)
         EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
         EXPECT_FALSE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicVer"));
         EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "New QMH Name"));
-        EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kProEntry));
+        EXPECT_TRUE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kProUninstallKey));
     } else {
         EXPECT_FALSE(harness::RegKeyExists(HKEY_LOCAL_MACHINE, kGlobalsKey));
     }
@@ -207,7 +205,7 @@ TEST(UninstallRun, FileHeldOpenIsRetriedThenTheFolderIsReported)
 TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
 {
     // Something of an installation that a wrong deletion would take along.
-    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString",
+    ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString",
                                       "C:\\Keep\\Setup.exe [OP]/U"));
     ASSERT_TRUE(harness::RegWriteString(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir", "C:\\Keep"));
     for (const char* folder : {"C:\\Keep", "C:\\Stage", "C:\\Apps", "C:\\Apps[1]\\QuillMapper"})
@@ -245,7 +243,7 @@ TEST(UninstallRun, UnsafeFoldersAreRefusedAndNothingIsRemoved)
         ASSERT_TRUE(SetupProcessesEnded());
         EXPECT_EQ(c.boxes, boxes.Summary());
     }
-    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString"));
+    EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString"));
     EXPECT_TRUE(harness::RegValueExists(HKEY_LOCAL_MACHINE, kGlobalsKey, "BasicDir"));
     EXPECT_TRUE(harness::FileExists("C:\\Apps\\keep.txt"));
     EXPECT_TRUE(harness::FileExists("C:\\Apps[1]\\QuillMapper\\Setup.exe"));
@@ -340,7 +338,7 @@ TEST(UninstallRun, InstalledProgramUninstallsByShortNameAndWithoutBasicDir)
         SCOPED_TRACE(withBasicDir ? "short program path" : "no BasicDir");
         const std::string dir = Install();
         std::string command;
-        ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallEntry, "UninstallString", &command));
+        ASSERT_TRUE(harness::RegReadString(HKEY_LOCAL_MACHINE, kUninstallKey, "UninstallString", &command));
         if (withBasicDir) {
             // The program's own path in 8.3 form, "BasicDir" in its long one.
             char shortPath[MAX_PATH];
